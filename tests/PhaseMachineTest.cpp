@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "app/Form1.h"
+#include "game/WaveItems.h"
+#include "tests/GameHarness.h"
+
+namespace quarnel {
+namespace {
+
+using test::GameHarness;
+using test::Held;
+
+class RecordingErrorBox final : public ErrorBox {
+  public:
+    void ShowError(std::string_view title, std::string_view text) override {
+        shown.emplace_back(std::string(title) + ": " + std::string(text));
+    }
+    std::vector<std::string> shown;
+};
+
+// The whole program headless: the form with its devices, the high score in a file that
+// does not exist.
+struct Program {
+    GameState game{};
+    NullSurface surface;
+    NullImageList pictures;
+    ScriptedInput input;
+    RecordingWaveList waves;
+    RecordingCaption caption;
+    RecordingErrorBox errors;
+    TForm1 form{game,
+                surface,
+                pictures,
+                input,
+                waves,
+                {caption, errors},
+                "/nonexistent-quarnel-dir/score.atb"};
+
+    void Tick(InputStates in = {}) {
+        input.Hold(in);
+        waves.Clear();
+        form.TimerTimer();
+    }
+};
+
+TEST(FormTest, StartUpSetsTheTitleOnAnEmptyWell) {
+    Program p;
+    p.game.Board[8][12] = 0;  // whatever was there before
+    p.game.Score = 5;
+    p.form.FormCreate(1);
+    EXPECT_EQ(p.game.Phase, psTitle);
+    EXPECT_EQ(p.game.BF, 0);
+    EXPECT_EQ(p.game.Score, 0);
+    EXPECT_EQ(p.game.HighScore, 0);
+    for (const auto& column : p.game.Board)
+        for (uint8_t cell : column)
+            EXPECT_EQ(cell, EmptyCell);
+    EXPECT_EQ(p.errors.shown,
+              std::vector<std::string>{"Quarnel  Ver.1.1: ファイルが見つかりません"});
+}
+
+// The caption shows the state before the tick's step; the lock step's text replaces it.
+TEST(FormTest, CaptionShowsTheStateBeforeTheStep) {
+    Program p;
+    p.form.FormCreate(1);
+    p.Tick();
+    EXPECT_EQ(p.caption.Text(), "POINT:0HIGH:0BF:0/BX:0/BY:0/BYC:0");
+
+    p.game.Phase = psSpawn;
+    p.game.BF = 22;
+    p.game.BX = -1;
+    p.game.BY = 12;
+    p.game.BYC = -1;
+    p.game.Score = 1234;
+    p.Tick();
+    EXPECT_EQ(p.caption.Text(), "POINT:1234HIGH:0BF:22/BX:-1/BY:12/BYC:-1");
+    EXPECT_EQ(p.game.Phase, psFall);
+
+    p.game.Phase = psLock;
+    p.game.BX = 5;
+    p.game.BY = 7;
+    p.Tick();
+    EXPECT_EQ(p.caption.Text(), "5/7");
+}
+
+TEST(FormTest, SameSeedSamePieces) {
+    auto pieces = [](uint32_t seed) {
+        GameHarness h;
+        h.random.Seed(seed);
+        std::vector<int> seen;
+        for (int i = 0; i < 20; ++i) {
+            h.gs.Phase = psSpawn;
+            h.Step();
+            seen.push_back(h.gs.BF * 1000 + h.gs.BlockColor[0] * 100 + h.gs.BlockColor[1] * 10 +
+                           h.gs.BlockColor[3]);
+        }
+        return seen;
+    };
+    EXPECT_EQ(pieces(86399999), pieces(86399999));
+    EXPECT_NE(pieces(1), pieces(2));
+}
+
+TEST(RandomTest, StaysBelowItsBoundAndWrapsThe32BitSeed) {
+    RandomGenerator r(0xFFFFFFFFu);
+    EXPECT_EQ(r.RandomBelow(24), 23u);
+    EXPECT_EQ(r.CurrentSeed(), 0xFFFFFFFFu * 134775813u + 1u);
+    RandomGenerator zero(0);
+    EXPECT_EQ(zero.RandomBelow(3), 0u);  // seed 1: (1 * 3) >> 32
+    EXPECT_EQ(zero.CurrentSeed(), 1u);
+    std::vector<int> hits(24);
+    RandomGenerator g(42);
+    for (int i = 0; i < 24000; ++i) {
+        const uint32_t v = g.RandomBelow(24);
+        ASSERT_LT(v, 24u);
+        ++hits[v];
+    }
+    for (int h : hits)
+        EXPECT_NEAR(h, 1000, 150);
+}
+
+// Phases of each tick, from the spawn to the next spawn, for a piece left alone.
+TEST(PhaseMachineTest, APiecesLifeTickByTick) {
+    for (int type = 1; type <= PieceTypeCount; ++type) {
+        SCOPED_TRACE(type);
+        GameHarness h;
+        h.gs.Phase = psSpawn;
+        h.Step();
+        const PieceEntry& e = CatalogueEntry(type);
+        h.Place(type, e.SpawnBX, e.SpawnBY);  // this type instead of the random one
+
+        std::vector<std::pair<uint8_t, int>> runs;  // phase and its length in ticks
+        while (h.gs.Phase != psSpawn) {
+            const uint8_t phase = h.gs.Phase;
+            h.Step();
+            if (runs.empty() || runs.back().first != phase) runs.push_back({phase, 0});
+            ++runs.back().second;
+        }
+        const std::vector<std::pair<uint8_t, int>> expected = {
+            {psFall, 7 * (e.RowLimit - e.SpawnBY)},
+            {psLanded, 1},
+            {psSlide, 8},
+            {psLock, 1},
+            {psErase, 1},
+            {psTopCheck, 1}};
+        EXPECT_EQ(runs, expected);
+        EXPECT_EQ(h.gs.BY, e.RowLimit);
+        for (auto [x, y] : h.PieceCells())
+            EXPECT_NE(h.gs.Board[x][y], EmptyCell);
+        EXPECT_TRUE(h.waves.Played().empty());
+    }
+}
+
+TEST(PhaseMachineTest, TopCheckEndsTheGameOnlyForRowsZeroAndOne) {
+    struct Case {
+        int x, y;
+        uint8_t next;
+    };
+    const Case cases[] = {{0, 0, psGameOver}, {7, 0, psGameOver}, {3, 1, psGameOver},
+                          {7, 1, psGameOver}, {0, 2, psSpawn},    {7, 12, psSpawn}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        GameHarness h;
+        h.Put(c.x, c.y, 2);
+        h.gs.Phase = psTopCheck;
+        h.gs.BYC = 9;
+        h.Step();
+        EXPECT_EQ(h.gs.Phase, c.next);
+        EXPECT_EQ(h.gs.BYC, 0);
+    }
+}
+
+TEST(PhaseMachineTest, APhaseOutOfRangeRunsNoStep) {
+    GameHarness h;
+    h.gs.Phase = 10;
+    const GameState before = h.gs;
+    h.Step(Held({stButton1, stDown}));
+    EXPECT_TRUE(h.gs == before);
+}
+
+// Game over, back to the title, and a new game: both shutter sequences, tick by tick.
+TEST(PhaseMachineTest, GameOverAndNewGameThroughTheShutter) {
+    GameHarness h;
+    h.Place(2, 3, 2);
+    h.Put(0, 1, 1);
+    h.gs.Phase = psTopCheck;
+    h.gs.Score = 4321;
+    h.gs.HighScore = 777;
+    h.Step();
+    ASSERT_EQ(h.gs.Phase, psGameOver);
+
+    for (int tick = 1; tick <= 51; ++tick) {
+        SCOPED_TRACE(tick);
+        h.waves.Clear();
+        h.Step(Held({stButton1}));  // buttons do nothing behind the shutter
+        EXPECT_EQ(h.waves.Played(), tick == 1 ? std::vector<int>{wiShutter} : std::vector<int>{});
+        if (tick < 23) {
+            EXPECT_EQ(h.gs.Score, 4321);
+            EXPECT_EQ(h.gs.BF, 2);
+            EXPECT_EQ(h.gs.Board[0][1], 1);
+        } else {
+            EXPECT_EQ(h.gs.Score, 0);
+            EXPECT_EQ(h.gs.BF, 0);
+            EXPECT_EQ(h.gs.Board[0][1], EmptyCell);
+        }
+        EXPECT_EQ(h.gs.Phase, tick < 51 ? psGameOver : psTitle);
+        EXPECT_EQ(h.gs.BYC, tick < 51 ? tick : 0);
+    }
+    EXPECT_EQ(h.gs.HighScore, 777);
+
+    for (InputState s : {stUp, stDown, stLeft, stRight, stButton3}) {
+        h.Step(Held({s}));
+        EXPECT_EQ(h.gs.Phase, psTitle);
+    }
+    h.Step(Held({stButton2}));
+    ASSERT_EQ(h.gs.Phase, psStart);
+    for (int tick = 1; tick <= 51; ++tick) {
+        h.waves.Clear();
+        h.Step(Held({stButton1}));
+        EXPECT_EQ(h.waves.Played().size(), tick == 1 ? 1u : 0u) << tick;
+    }
+    EXPECT_EQ(h.gs.Phase, psSpawn);
+    EXPECT_EQ(h.gs.BYC, 0);
+    h.Step();
+    EXPECT_EQ(h.gs.Phase, psFall);
+    EXPECT_TRUE(IsPieceType(h.gs.BF));
+}
+
+TEST(PhaseMachineTest, AButtonHeldAsTheTitleBeginsStartsAtOnce) {
+    GameHarness h;
+    h.gs.Phase = psGameOver;
+    h.gs.BYC = 50;
+    h.Step(Held({stButton1}));
+    ASSERT_EQ(h.gs.Phase, psTitle);
+    h.Step(Held({stButton1}));
+    EXPECT_EQ(h.gs.Phase, psStart);
+}
+
+void ExpectInvariants(const GameState& gs, int32_t highScore) {
+    for (int y = 0; y < BoardRows; ++y)
+        ASSERT_EQ(gs.Board[8][y], EmptyCell);
+    for (int x = 0; x < WellColumns; ++x)
+        for (int y = 0; y < BoardRows; ++y) {
+            const uint8_t c = gs.Board[x][y];
+            ASSERT_TRUE(c <= 2 || c == EmptyCell) << x << "," << y << " holds " << int{c};
+        }
+    ASSERT_LE(gs.BF, 24);
+    if (gs.BF != 0) {
+        const PieceEntry& e = CatalogueEntry(gs.BF);
+        ASSERT_GE(gs.BX, e.MinBX);
+        ASSERT_LE(gs.BX, e.MaxBX);
+    }
+    ASSERT_LE(gs.Phase, 9);
+    ASSERT_GE(gs.BYC, -1);
+    ASSERT_LE(gs.BYC, 51);
+    ASSERT_GE(gs.Score, 0);
+    ASSERT_GE(gs.PendingPoints, 0);
+    if (gs.Phase != psErase) {
+        ASSERT_EQ(gs.EraseCount, 0);
+    }
+    ASSERT_EQ(gs.HighScore, highScore);
+}
+
+// Random play for a long while: the record must stay what every rule relies on.
+TEST(PhaseMachineTest, LongRandomPlayKeepsTheInvariants) {
+    Program p;
+    p.form.FormCreate(20261211);
+    p.game.HighScore = 31337;
+    std::mt19937 rng(7);
+    int games = 0, erasingPasses = 0, sounds = 0;
+    uint8_t lastPhase = p.game.Phase;
+    for (int tick = 0; tick < 100000; ++tick) {
+        InputStates in;
+        for (InputState s : {stUp, stDown, stLeft, stRight, stButton1, stButton2})
+            in.Set(s, rng() % 5 == 0);
+        p.Tick(in);
+        ASSERT_NO_FATAL_FAILURE(ExpectInvariants(p.game, 31337)) << "tick " << tick;
+        games += lastPhase != psGameOver && p.game.Phase == psGameOver;
+        erasingPasses += p.game.Phase == psErase && p.game.EraseCount > 0;
+        sounds += static_cast<int>(p.waves.Played().size());
+        lastPhase = p.game.Phase;
+    }
+    EXPECT_GT(games, 20);
+    EXPECT_GT(erasingPasses, 50);
+    EXPECT_GT(sounds, 1000);
+}
+
+}  // namespace
+}  // namespace quarnel
