@@ -9,6 +9,13 @@
 #include "render/Frame.h"
 
 namespace quarnel {
+namespace {
+
+constexpr const char* HighScoreKeptText =
+    "The best score was not saved: score.atb could not be read when the game started, so it "
+    "has been left exactly as it was.";
+
+}  // namespace
 
 TForm1::TForm1(GameState& game, Components components, Window window,
                std::filesystem::path highScoreFile)
@@ -24,9 +31,13 @@ TForm1::TForm1(GameState& game, Components components, Window window,
 
 void TForm1::FormCreate(uint32_t seed) {
     random_.Seed(seed);
-    const HighScoreLoad loaded = LoadHighScore(highScoreFile_);
-    game_.HighScore = loaded.value;  // 0 when the load failed
-    if (loaded.error) window_.errors.ShowError(ApplicationTitle, HighScoreErrorText(loaded.error));
+    const auto loaded = LoadHighScore(highScoreFile_);
+    game_.HighScore = loaded.value_or(0);
+    if (!loaded) {
+        window_.errors.ShowError(ApplicationTitle, HighScoreErrorText(loaded.error()));
+        // Saving 0 over a file that holds a score the game could not read would lose it.
+        keepHighScoreFile_ = loaded.error().error != HighScoreError::NotFound;
+    }
     game_.Score = 0;
     game_.Phase = psTitle;
     ClearBoard(game_);
@@ -41,10 +52,24 @@ void TForm1::TimerTimer() {
     FinishFrame(game_, DXDraw, List);
 }
 
-bool TForm1::FormClose() {
-    const int error = SaveHighScore(highScoreFile_, game_.HighScore);
-    if (error) window_.errors.ShowError(ApplicationTitle, HighScoreErrorText(error));
-    return error == 0;
+TForm1::CloseResult TForm1::FormClose(CloseSource source) {
+    ErrorBox& report = source == CloseSource::Player ? window_.errors : window_.console;
+    if (keepHighScoreFile_) {
+        report.ShowError(ApplicationTitle, HighScoreKeptText);
+        return {true, true};
+    }
+
+    const auto saved = SaveHighScore(highScoreFile_, game_.HighScore);
+    if (saved) return {true, true};
+    const std::string text = HighScoreErrorText(saved.error());
+    // The player has been told once that the score was not saved; a second close means it.
+    if (source == CloseSource::System || saveFailed_) {
+        window_.console.ShowError(ApplicationTitle, text);
+        return {true, false};
+    }
+    saveFailed_ = true;
+    report.ShowError(ApplicationTitle, text);
+    return {false, false};
 }
 
 bool TForm1::TouchCheck(uint8_t type) const {

@@ -30,7 +30,16 @@ class TForm1 {
     };
     struct Window {
         Caption& caption;
-        ErrorBox& errors;
+        ErrorBox& errors;   // the box the player sees
+        ErrorBox& console;  // for what no one is waiting to read: standard error
+    };
+
+    // Who asked for the close: the player can be asked to try again, the system (a signal at
+    // logout, Ctrl-C) will not wait for an answer.
+    enum class CloseSource { Player, System };
+    struct CloseResult {
+        bool closes;  // false: the close is abandoned and the game goes on
+        bool saved;   // false when the best score could not be written
     };
 
     TForm1(GameState& game, Components components, Window window,
@@ -41,8 +50,10 @@ class TForm1 {
     // Seeds the generator, loads the high score and sets the game at the title.
     void FormCreate(uint32_t seed);
     bool TouchCheck(uint8_t type) const;
-    // Saves the high score; false when the save failed and the close is to be abandoned.
-    bool FormClose();
+    // Saves the high score. The first failed save of a player's close abandons it; after that,
+    // and for the system, the close goes on. A file that could not be read at the start is
+    // left as it was, never overwritten.
+    CloseResult FormClose(CloseSource source = CloseSource::Player);
 
     // The components, in creation order.
     Surface& DXDraw;
@@ -57,6 +68,8 @@ class TForm1 {
     Window window_;
     std::filesystem::path highScoreFile_;
     RandomGenerator random_;
+    bool keepHighScoreFile_ = false;  // it exists but could not be read: never written
+    bool saveFailed_ = false;
 };
 
 // Milliseconds since midnight UTC: the seed of a game started without one.

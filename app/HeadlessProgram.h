@@ -11,10 +11,11 @@ namespace quarnel {
 // per call, with what each tick played and captioned kept for reading back. The frame goes
 // to whatever surface and pictures it is given.
 struct HeadlessProgram {
+    // Errors go to `errors`; those no one waits for go to `console`, or to `errors` too.
     HeadlessProgram(Surface& surface, ImageList& pictures, ErrorBox& errors,
-                    std::filesystem::path highScoreFile)
-        : form(game, {surface, pictures, timer, input, waves, sound}, {caption, errors},
-               std::move(highScoreFile)) {}
+                    std::filesystem::path highScoreFile, ErrorBox* console = nullptr)
+        : form(game, {surface, pictures, timer, input, waves, sound},
+               {caption, errors, console ? *console : errors}, std::move(highScoreFile)) {}
 
     // Runs one tick with these states held; Played() then lists that tick's waves.
     void Tick(InputStates held) {

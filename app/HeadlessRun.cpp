@@ -133,7 +133,7 @@ int RunHeadless(const CommandLine& options, const std::filesystem::path& highSco
             options.traceDraws ? std::optional<std::string_view>(drawn.Draws()) : std::nullopt);
     }
 
-    const bool saved = program.form.FormClose();
+    const bool saved = program.form.FormClose(TForm1::CloseSource::System).saved;
     const bool traced = trace.Finish(err);
     const bool framesWritten = !frames || !frames->Failed();
     if (!framesWritten) std::fprintf(err, "quarnel: %s\n", frames->Error().c_str());

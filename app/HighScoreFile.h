@@ -4,40 +4,53 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/Expected.h"
+
 namespace quarnel {
 
 // Looked up relative to the current directory, so each player's start directory keeps its own.
 inline constexpr const char* HighScoreFileName = "score.atb";
 
-// Error codes, numbered as the game has always reported them: 0 ok; 2 not found; 3 bad file name; 4
-// too many open files; 5 access refused; 100 device read error; 101 disk full; 106 not a number;
-// anything else: another I/O error, numbered by its errno.
-inline constexpr int HighScoreOk = 0;
-inline constexpr int HighScoreNotFound = 2;
-inline constexpr int HighScoreBadFileName = 3;
-inline constexpr int HighScoreTooManyOpenFiles = 4;
-inline constexpr int HighScoreAccessDenied = 5;
-inline constexpr int HighScoreReadError = 100;  // shown as "I/O エラー (100)"
-inline constexpr int HighScoreDiskFull = 101;
-inline constexpr int HighScoreNotNumeric = 106;
-
-struct HighScoreLoad {
-    int32_t value = 0;  // 0 whenever error is set
-    int error = HighScoreOk;
+// What went wrong with the file, in the game's own terms; each has its own message.
+enum class HighScoreError {
+    NotFound,
+    BadFileName,
+    TooManyOpenFiles,
+    AccessDenied,
+    ReadError,
+    DiskFull,
+    NotNumeric,
+    Other,  // any other system error; the message gives its number
 };
 
-// Reads the number at the start of the file. A file with nothing in it but blanks gives 0 without
-// an error.
-HighScoreLoad LoadHighScore(const std::filesystem::path& file) noexcept;
+struct HighScoreFailure {
+    HighScoreError error = HighScoreError::Other;
+    int systemError = 0;  // the errno behind it, for the message only; 0 when there is none
 
-// Replaces the file with "<value>\r\n". A failed save leaves any earlier file as it was.
-// Returns an error code, 0 when the save succeeded.
-int SaveHighScore(const std::filesystem::path& file, int32_t value) noexcept;
+    bool operator==(const HighScoreFailure&) const = default;
+};
 
-// The message shown to the player for an error code (UTF-8).
-std::string HighScoreErrorText(int error);
+// Reads the number at the start of the file. A file with nothing in it but blanks gives 0.
+Expected<int32_t, HighScoreFailure> LoadHighScore(const std::filesystem::path& file) noexcept;
 
-// Translates a system errno into the error codes above.
-int HighScoreErrorFromErrno(int err) noexcept;
+// Points at which a save can be stopped, for tests that kill a save part-way.
+enum class SaveStep { Written, Synced, Renamed };
+using SaveStepHook = void (*)(SaveStep);
+
+// Replaces the file with "<value>\r\n" through a side file and a rename, so that a failed or
+// interrupted save leaves the old file whole. A symbolic link is written through; the file
+// keeps its mode; a file the player may not write is refused, not replaced.
+Expected<void, HighScoreFailure> SaveHighScore(const std::filesystem::path& file, int32_t value,
+                                               SaveStepHook hook = nullptr) noexcept;
+
+// The side file a save writes first: at most one is ever left behind by a save that was
+// killed, and the next save reuses it.
+std::filesystem::path HighScoreSideFile(const std::filesystem::path& target);
+
+// The message shown to the player (UTF-8).
+std::string HighScoreErrorText(const HighScoreFailure& failure);
+
+// Sorts a system errno into the game's errors.
+HighScoreFailure HighScoreFailureFromErrno(int err) noexcept;
 
 }  // namespace quarnel

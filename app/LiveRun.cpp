@@ -13,6 +13,7 @@
 #include "app/ReplayRecorder.h"
 #include "app/ReplayThenPlayer.h"
 #include "app/TickLog.h"
+#include "platform/StopSignals.h"
 #include "platform/sdl/SdlErrorBox.h"
 #include "platform/sdl/SdlImageList.h"
 #include "platform/sdl/SdlInput.h"
@@ -33,6 +34,8 @@ class SdlSession {
   public:
     SdlSession() {
         SDL_SetHint(SDL_HINT_APP_NAME, "Quarnel");
+        // The game's own handlers take the stop signals, so that they save the best score.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         ok_ = SDL_Init(SDL_INIT_VIDEO) == 0;
         if (ok_ && ShowsNothing()) {
             ok_ = false;
@@ -58,10 +61,11 @@ class SdlSession {
     bool ok_ = false;
 };
 
-// Milliseconds to wait for an event, rounded up so the wait never ends before the deadline;
-// -1 waits for as long as it takes.
+// Milliseconds to wait for an event, rounded up so the wait never ends before the deadline.
+// Never more than a second, also while no tick is due: a stop signal that reached another of
+// the process's threads has not woken the wait, and is seen when it ends.
 int WaitMilliseconds(Clock::duration untilTick) {
-    if (untilTick == Clock::duration::max()) return -1;
+    if (untilTick == Clock::duration::max()) return 1000;
     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(untilTick).count();
     return static_cast<int>(std::min<int64_t>(ms, 1000));
 }
@@ -70,23 +74,28 @@ int WaitMilliseconds(Clock::duration untilTick) {
 class MessageLoop {
   public:
     MessageLoop(TForm1& form, SdlWindow& window, SdlInput& devices, InputDevice& gameInput,
-                ReplayRecorder& recorder, TickLog& log)
+                ReplayRecorder& recorder, TickLog& log, const StopSignals& signals)
         : form_(form),
           window_(window),
           devices_(devices),
           gameInput_(gameInput),
           recorder_(recorder),
-          log_(log) {}
+          log_(log),
+          signals_(signals) {}
 
-    // Runs until the game has been closed and its best score saved.
-    void Run() {
+    // Runs until the game has been closed; returns 0 when the best score was saved, else 1.
+    int Run() {
         for (;;) {
             SDL_Event event;
             if (SDL_WaitEventTimeout(&event,
                                      WaitMilliseconds(form_.Timer.TimeToNext(Clock::now()))))
                 do {
-                    if (!Handle(event)) return;
+                    if (!Handle(event)) return status_;
                 } while (SDL_PollEvent(&event));
+            if (signals_.Received()) {
+                Close(TForm1::CloseSource::System);
+                return status_;
+            }
             FollowFocus();
             const auto now = Clock::now();
             if (form_.Timer.Due(now)) Tick(now);
@@ -99,7 +108,7 @@ class MessageLoop {
         devices_.HandleEvent(event);
         switch (event.type) {
             case SDL_QUIT:
-                return !Close();
+                return !Close(TForm1::CloseSource::Player);
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                     event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
@@ -110,18 +119,18 @@ class MessageLoop {
                 // Where no window manager takes Alt+F4 for itself, it is still the close command.
                 if (event.key.keysym.sym == SDLK_F4 && (event.key.keysym.mod & KMOD_ALT) &&
                     !event.key.repeat)
-                    return !Close();
+                    return !Close(TForm1::CloseSource::Player);
                 return true;
             default:
                 return true;
         }
     }
 
-    // The close command: a best score that cannot be saved keeps the game going.
-    bool Close() {
-        if (!form_.FormClose()) return false;
-        recorder_.Close();
-        return true;
+    // The close command: true when the program is to end, with its exit status set.
+    bool Close(TForm1::CloseSource source) {
+        const TForm1::CloseResult result = form_.FormClose(source);
+        status_ = result.saved ? 0 : 1;
+        return result.closes;
     }
 
     // Ticks run only while the window has the focus.
@@ -151,7 +160,9 @@ class MessageLoop {
     InputDevice& gameInput_;
     ReplayRecorder& recorder_;
     TickLog& log_;
+    const StopSignals& signals_;
     uint64_t ticks_ = 0;
+    int status_ = 0;
 };
 
 }  // namespace
@@ -177,11 +188,14 @@ int RunLive(const CommandLine& options, const std::filesystem::path& highScoreFi
         std::fprintf(err, "quarnel: %s\n", error.c_str());
         return 2;
     }
+    // Before SDL starts its threads, so that they are made with the handlers in place.
+    StopSignals signals;
     SdlSession sdl;
     if (!sdl.Ok()) {
         std::fprintf(err, "quarnel: cannot open the display: %s\n", SDL_GetError());
         return 1;
     }
+    int status = 0;
     try {
         // The components, in the main form's order.
         SdlSurface surface;
@@ -201,13 +215,14 @@ int RunLive(const CommandLine& options, const std::filesystem::path& highScoreFi
         SdlWaveList waves(sound, waveFiles);
 
         SdlErrorBox errors(window.Handle());
+        StderrErrorBox console;
         GameState game{};
-        TForm1 form(game, {surface, pictures, timer, input, waves, sound}, {window, errors},
-                    highScoreFile);
+        TForm1 form(game, {surface, pictures, timer, input, waves, sound},
+                    {window, errors, console}, highScoreFile);
         form.FormCreate(seed);
         window.Show();
         SDL_ShowCursor(SDL_DISABLE);
-        MessageLoop(form, window, devices, input, recorder, log).Run();
+        status = MessageLoop(form, window, devices, input, recorder, log, signals).Run();
     } catch (const std::exception& e) {
         std::fprintf(err, "quarnel: %s\n", e.what());
         return 1;
@@ -216,7 +231,7 @@ int RunLive(const CommandLine& options, const std::filesystem::path& highScoreFi
         std::fprintf(err, "quarnel: the recording is incomplete: %s\n", recorder.Error().c_str());
         return 1;
     }
-    return 0;
+    return status;
 }
 
 }  // namespace quarnel

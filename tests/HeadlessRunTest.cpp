@@ -181,14 +181,27 @@ TEST_F(HeadlessRunTest, HighScoreIsLoadedAndSavedBack) {
 
 // The game still plays; the failed save is reported and makes the run fail.
 TEST_F(HeadlessRunTest, ScoreFileThatCannotBeSavedFailsTheRun) {
-    fs::create_directory(dir_ / "score.atb");
+    fs::create_symlink("gone/score.atb", dir_ / "score.atb");  // no file, and none can be made
     Write("two.qrp", "seed 1\n2* -\n");
     const Outcome run = Run({"--headless", "--replay", "two.qrp", "--trace", "-"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(Lines(run.out).size(), 2u);
-    const std::string refused = std::string(kTitle) + ": ファイルへのアクセスが拒否されました\n";
-    EXPECT_EQ(run.err, refused + refused);  // at the load, then at the save
-    EXPECT_TRUE(fs::is_directory(dir_ / "score.atb"));
+    const std::string missing = std::string(kTitle) + ": ファイルが見つかりません\n";
+    EXPECT_EQ(run.err, missing + missing);  // at the load, then at the save
+}
+
+// A file there that cannot be read is never overwritten; that is no failure of the run.
+TEST_F(HeadlessRunTest, ScoreFileThatCannotBeReadIsLeftAsItWas) {
+    Write("score.atb", "12,345\r\n");
+    Write("two.qrp", "seed 1\n2* -\n");
+    const Outcome run = Run({"--headless", "--replay", "two.qrp", "--trace", "-"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(Lines(run.out).size(), 2u);
+    const std::vector<std::string> told = Lines(run.err);
+    ASSERT_EQ(told.size(), 2u) << run.err;
+    EXPECT_EQ(told[0], std::string(kTitle) + ": 入力値が数値ではありません");
+    EXPECT_TRUE(Contains(told[1], "left exactly as it was"));
+    EXPECT_EQ(Read("score.atb"), "12,345\r\n");
 }
 
 // --- Where the trace goes and how long the run is ------------------------------------------------

@@ -8,12 +8,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -40,7 +42,20 @@ class HighScoreFileTest : public test::ScratchDirectoryTest {
     static fs::perms Mode(const fs::path& file) {
         return fs::status(file).permissions() & fs::perms::mask;
     }
+
+    static ino_t Inode(const fs::path& file) {
+        struct stat info {};
+        EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
+        return info.st_ino;
+    }
 };
+
+// The game's error of a call, or nothing when it succeeded.
+template <typename T>
+std::optional<HighScoreError> ErrorOf(const Expected<T, HighScoreFailure>& result) {
+    if (result) return std::nullopt;
+    return result.error().error;
+}
 
 // Root reads and writes past permission bits, so as root a check of refused access runs in a
 // child process that has become "nobody". The check answers whether it held.
@@ -96,7 +111,7 @@ struct LoadCase {
     const char* name;
     std::string content;
     int32_t value;
-    int error;
+    std::optional<HighScoreError> error;
 };
 
 // Keeps failure messages readable: the content itself may be long or unprintable.
@@ -109,15 +124,15 @@ class LoadContentTest : public HighScoreFileTest, public ::testing::WithParamInt
 TEST_P(LoadContentTest, ReadsLeadingItem) {
     const LoadCase& c = GetParam();
     WriteBytes(ScorePath(), c.content);
-    const HighScoreLoad loaded = LoadHighScore(ScorePath());
-    EXPECT_EQ(loaded.error, c.error);
-    EXPECT_EQ(loaded.value, c.value);
+    const auto loaded = LoadHighScore(ScorePath());
+    EXPECT_EQ(ErrorOf(loaded), c.error);
+    EXPECT_EQ(loaded.value_or(0), c.value);
 }
 
 constexpr int32_t Int32Min = std::numeric_limits<int32_t>::min();
 constexpr int32_t Int32Max = std::numeric_limits<int32_t>::max();
-constexpr int Ok = HighScoreOk;
-constexpr int Bad = HighScoreNotNumeric;
+constexpr std::optional<HighScoreError> Ok;
+constexpr std::optional<HighScoreError> Bad = HighScoreError::NotNumeric;
 
 const LoadCase LoadCases[] = {
     // What the game itself writes, and hand-edited variants of it.
@@ -186,21 +201,19 @@ TEST_F(HighScoreFileTest, LoadFailuresReportTheirCause) {
     fs::create_symlink("/dev/zero", dir_ / "device" / HighScoreFileName);
     const struct {
         fs::path file;
-        int error;
+        HighScoreError error;
     } cases[] = {
-        {ScorePath(), HighScoreNotFound},
-        {dir_ / "missing" / HighScoreFileName, HighScoreNotFound},
-        {dir_ / "plain" / HighScoreFileName, HighScoreBadFileName},
-        {dir_ / "dir" / HighScoreFileName, HighScoreAccessDenied},
+        {ScorePath(), HighScoreError::NotFound},
+        {dir_ / "missing" / HighScoreFileName, HighScoreError::NotFound},
+        {dir_ / "plain" / HighScoreFileName, HighScoreError::BadFileName},
+        {dir_ / "dir" / HighScoreFileName, HighScoreError::AccessDenied},
         // Neither may hang the start: a pipe with no writer, a device that never ends.
-        {dir_ / "pipe" / HighScoreFileName, HighScoreAccessDenied},
-        {dir_ / "device" / HighScoreFileName, HighScoreAccessDenied},
+        {dir_ / "pipe" / HighScoreFileName, HighScoreError::AccessDenied},
+        {dir_ / "device" / HighScoreFileName, HighScoreError::AccessDenied},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const HighScoreLoad loaded = LoadHighScore(c.file);
-        EXPECT_EQ(loaded.error, c.error);
-        EXPECT_EQ(loaded.value, 0);
+        EXPECT_EQ(ErrorOf(LoadHighScore(c.file)), c.error);
     }
 }
 
@@ -208,10 +221,8 @@ TEST_F(HighScoreFileTest, LoadOfUnreadableFileIsRefused) {
     WriteBytes(ScorePath(), "500\r\n");
     fs::permissions(ScorePath(), fs::perms::none);
     fs::permissions(dir_, fs::perms(0755));
-    ExpectUnprivileged([&] {
-        const HighScoreLoad loaded = LoadHighScore(ScorePath());
-        return loaded.error == HighScoreAccessDenied && loaded.value == 0;
-    });
+    ExpectUnprivileged(
+        [&] { return ErrorOf(LoadHighScore(ScorePath())) == HighScoreError::AccessDenied; });
 }
 
 // --- Saving
@@ -232,7 +243,7 @@ TEST_F(HighScoreFileTest, SaveWritesDecimalAndCrLfOnly) {
         SCOPED_TRACE(c.value);
         // A longer old content shows up if the file is not fully replaced.
         WriteBytes(ScorePath(), "9999999999999999\r\nold second line\r\n");
-        ASSERT_EQ(SaveHighScore(ScorePath(), c.value), HighScoreOk);
+        ASSERT_TRUE(SaveHighScore(ScorePath(), c.value));
         EXPECT_EQ(ReadBytes(ScorePath()), c.bytes);
     }
     EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{HighScoreFileName});
@@ -241,23 +252,23 @@ TEST_F(HighScoreFileTest, SaveWritesDecimalAndCrLfOnly) {
 TEST_F(HighScoreFileTest, SavedValueLoadsBack) {
     for (const int32_t value : {0, 1, -1, 12345, -5, Int32Min, Int32Max}) {
         SCOPED_TRACE(value);
-        ASSERT_EQ(SaveHighScore(ScorePath(), value), HighScoreOk);
-        const HighScoreLoad loaded = LoadHighScore(ScorePath());
-        EXPECT_EQ(loaded.error, HighScoreOk);
-        EXPECT_EQ(loaded.value, value);
+        ASSERT_TRUE(SaveHighScore(ScorePath(), value));
+        const auto loaded = LoadHighScore(ScorePath());
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(*loaded, value);
     }
 }
 
 TEST_F(HighScoreFileTest, RelativeNameResolvesAgainstCurrentDirectory) {
     ScopedCurrentDirectory inside(dir_);
-    ASSERT_EQ(SaveHighScore(HighScoreFileName, 321), HighScoreOk);
+    ASSERT_TRUE(SaveHighScore(HighScoreFileName, 321));
     EXPECT_EQ(ReadBytes(dir_ / HighScoreFileName), "321\r\n");
-    EXPECT_EQ(LoadHighScore(HighScoreFileName).value, 321);
+    EXPECT_EQ(LoadHighScore(HighScoreFileName).value_or(0), 321);
 }
 
 TEST_F(HighScoreFileTest, NewFileGetsUmaskedDefaultMode) {
     ScopedUmask mask(022);
-    ASSERT_EQ(SaveHighScore(ScorePath(), 1), HighScoreOk);
+    ASSERT_TRUE(SaveHighScore(ScorePath(), 1));
     EXPECT_EQ(Mode(ScorePath()), fs::perms(0644));
 }
 
@@ -265,79 +276,217 @@ TEST_F(HighScoreFileTest, ReplacedFileKeepsItsMode) {
     ScopedUmask mask(022);
     WriteBytes(ScorePath(), "1\r\n");
     fs::permissions(ScorePath(), fs::perms(0640));
-    ASSERT_EQ(SaveHighScore(ScorePath(), 2), HighScoreOk);
+    ASSERT_TRUE(SaveHighScore(ScorePath(), 2));
     EXPECT_EQ(Mode(ScorePath()), fs::perms(0640));
 }
 
 TEST_F(HighScoreFileTest, SaveIntoMissingDirectoryFails) {
     const fs::path missing = dir_ / "missing";
-    EXPECT_EQ(SaveHighScore(missing / HighScoreFileName, 1), HighScoreNotFound);
+    EXPECT_EQ(ErrorOf(SaveHighScore(missing / HighScoreFileName, 1)), HighScoreError::NotFound);
     EXPECT_FALSE(fs::exists(missing));
 }
 
-TEST_F(HighScoreFileTest, FailedSaveIntoReadOnlyDirectoryKeepsOldFile) {
-    WriteBytes(ScorePath(), "777\r\n");
-    fs::permissions(dir_, fs::perms(0555));
-    ExpectUnprivileged([&] { return SaveHighScore(ScorePath(), 1) == HighScoreAccessDenied; });
-    EXPECT_EQ(ReadBytes(ScorePath()), "777\r\n");
-    EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{HighScoreFileName});
+TEST_F(HighScoreFileTest, FailedSaveIntoReadOnlyDirectoryKeepsWhatWasThere) {
+    for (const bool fileThere : {true, false}) {
+        SCOPED_TRACE(fileThere);
+        fs::permissions(dir_, fs::perms(0755));
+        fs::remove(ScorePath());
+        if (fileThere) WriteBytes(ScorePath(), "777\r\n");
+        fs::permissions(dir_, fs::perms(0555));
+        ExpectUnprivileged(
+            [&] { return ErrorOf(SaveHighScore(ScorePath(), 1)) == HighScoreError::AccessDenied; });
+        if (fileThere) {
+            EXPECT_EQ(ReadBytes(ScorePath()), "777\r\n");
+        }
+        EXPECT_EQ(DirectoryEntries(), fileThere ? std::vector<std::string>{HighScoreFileName}
+                                                : std::vector<std::string>{});
+    }
 }
 
 TEST_F(HighScoreFileTest, SaveOverDirectoryFailsAndLeavesNoTemporaryFile) {
     fs::create_directory(ScorePath());
     WriteBytes(ScorePath() / "inside", "x");
-    EXPECT_EQ(SaveHighScore(ScorePath(), 1), HighScoreAccessDenied);
+    EXPECT_EQ(ErrorOf(SaveHighScore(ScorePath(), 1)), HighScoreError::AccessDenied);
     EXPECT_TRUE(fs::is_directory(ScorePath()));
     EXPECT_EQ(ReadBytes(ScorePath() / "inside"), "x");
     EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{HighScoreFileName});
+}
+
+// --- What a save replaces --------------------------------------------------------------------
+
+TEST_F(HighScoreFileTest, SaveWritesThroughSymbolicLinks) {
+    fs::create_directory(dir_ / "kept");
+    WriteBytes(dir_ / "kept" / "real.atb", "1\r\n");
+    const struct {
+        const char* name;
+        fs::path link;    // where score.atb points
+        fs::path target;  // the file that must get the content
+    } cases[] = {
+        {"relative", "kept/real.atb", dir_ / "kept" / "real.atb"},
+        {"absolute", dir_ / "kept" / "real.atb", dir_ / "kept" / "real.atb"},
+        {"chain", "second", dir_ / "kept" / "real.atb"},  // score.atb -> second -> kept/real.atb
+        {"dangling", "kept/new.atb", dir_ / "kept" / "new.atb"},
+    };
+    fs::create_symlink("kept/real.atb", dir_ / "second");
+    int32_t value = 100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(ScorePath());
+        fs::create_symlink(c.link, ScorePath());
+        ASSERT_TRUE(SaveHighScore(ScorePath(), ++value));
+        EXPECT_TRUE(fs::is_symlink(ScorePath()));
+        EXPECT_EQ(fs::read_symlink(ScorePath()), c.link);
+        EXPECT_EQ(ReadBytes(c.target), std::to_string(value) + "\r\n");
+        EXPECT_FALSE(fs::exists(HighScoreSideFile(c.target)));
+    }
+}
+
+TEST_F(HighScoreFileTest, SaveRefusesAFileThePlayerMayNotWrite) {
+    WriteBytes(ScorePath(), "777\r\n");
+    fs::permissions(ScorePath(), fs::perms(0444));
+    fs::permissions(dir_, fs::perms(0777));
+    const ino_t inode = Inode(ScorePath());
+    ExpectUnprivileged(
+        [&] { return ErrorOf(SaveHighScore(ScorePath(), 1)) == HighScoreError::AccessDenied; });
+    EXPECT_EQ(ReadBytes(ScorePath()), "777\r\n");
+    EXPECT_EQ(Mode(ScorePath()), fs::perms(0444));
+    EXPECT_EQ(Inode(ScorePath()), inode);
+    EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{HighScoreFileName});
+}
+
+// A save killed at any point leaves the old or the new file whole, at most one side file, and
+// the next save takes that side file over.
+TEST_F(HighScoreFileTest, SaveKilledPartWayLeavesOneSideFileThatTheNextSaveTakesOver) {
+    const struct {
+        SaveStep killedAt;
+        std::string_view left;  // what score.atb holds after the kill
+    } cases[] = {
+        {SaveStep::Written, "5\r\n"},  // before the data is synced
+        {SaveStep::Synced, "5\r\n"},   // before the rename
+        {SaveStep::Renamed, "123456\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.killedAt));
+        WriteBytes(ScorePath(), "5\r\n");
+        static SaveStep killAt;
+        killAt = c.killedAt;
+        const pid_t pid = ::fork();
+        ASSERT_NE(pid, -1);
+        if (pid == 0) {
+            (void)SaveHighScore(ScorePath(), 123456, [](SaveStep step) {
+                if (step == killAt) ::raise(SIGKILL);
+            });
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(ReadBytes(ScorePath()), c.left);
+
+        ASSERT_TRUE(SaveHighScore(ScorePath(), 42));
+        EXPECT_EQ(ReadBytes(ScorePath()), "42\r\n");
+        EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{HighScoreFileName});
+    }
+}
+
+// Two kills in a row still leave a single side file behind, never one per save.
+TEST_F(HighScoreFileTest, RepeatedKillsNeverLeaveMoreThanOneSideFile) {
+    for (int i = 0; i < 3; ++i) {
+        const pid_t pid = ::fork();
+        ASSERT_NE(pid, -1);
+        if (pid == 0) {
+            (void)SaveHighScore(ScorePath(), i, [](SaveStep step) {
+                if (step == SaveStep::Written) ::raise(SIGKILL);
+            });
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    }
+    EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{HighScoreSideFile(HighScoreFileName)});
+}
+
+// --- Large files ---------------------------------------------------------------------------------
+
+// Blanks before the number are read to their end however many there are; a sparse file gives
+// tens of megabytes of them (NUL bytes) without using the disk.
+TEST_F(HighScoreFileTest, LongRunsOfBlanksAreReadThrough) {
+    const struct {
+        const char* name;
+        std::string tail;  // after 64 MiB of NULs
+        std::optional<int32_t> value;
+    } cases[] = {
+        {"NumberAtTheEnd", "\r\n42\r\n", 42},
+        {"NothingButBlanks", "", 0},
+        {"JunkAtTheEnd", "12,345", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        { std::ofstream out(ScorePath(), std::ios::binary | std::ios::trunc); }
+        fs::resize_file(ScorePath(), 64u << 20);
+        std::ofstream(ScorePath(), std::ios::binary | std::ios::app) << c.tail;
+        const auto loaded = LoadHighScore(ScorePath());
+        if (c.value) {
+            ASSERT_TRUE(loaded);
+            EXPECT_EQ(*loaded, *c.value);
+        } else {
+            EXPECT_EQ(ErrorOf(loaded), HighScoreError::NotNumeric);
+        }
+    }
 }
 
 // --- Errors -----------------------------------------------------------------------------------
 
 TEST(HighScoreErrorTest, TextsAreThePlayersMessages) {
     const struct {
-        int error;
+        HighScoreFailure failure;
         std::string_view text;
     } cases[] = {
-        {HighScoreNotFound, "ファイルが見つかりません"},
-        {HighScoreBadFileName, "不正なファイル名です"},
-        {HighScoreTooManyOpenFiles, "オープンしたファイルが多すぎます"},
-        {HighScoreAccessDenied, "ファイルへのアクセスが拒否されました"},
-        {HighScoreDiskFull, "ディスクがいっぱいです"},
-        {HighScoreNotNumeric, "入力値が数値ではありません"},
-        {21, "I/O エラー (21)"},
+        {{HighScoreError::NotFound, ENOENT}, "ファイルが見つかりません"},
+        {{HighScoreError::BadFileName, ENOTDIR}, "不正なファイル名です"},
+        {{HighScoreError::TooManyOpenFiles, EMFILE}, "オープンしたファイルが多すぎます"},
+        {{HighScoreError::AccessDenied, EACCES}, "ファイルへのアクセスが拒否されました"},
+        {{HighScoreError::ReadError, EIO}, "I/O エラー (100)"},
+        {{HighScoreError::DiskFull, ENOSPC}, "ディスクがいっぱいです"},
+        {{HighScoreError::NotNumeric, 0}, "入力値が数値ではありません"},
+        {{HighScoreError::Other, EXDEV}, "I/O エラー (18)"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.error);
-        EXPECT_EQ(HighScoreErrorText(c.error), c.text);
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(HighScoreErrorText(c.failure), c.text);
     }
 }
 
-TEST(HighScoreErrorTest, ErrnoMapsToTheGamesCodes) {
+// Every errno has its own place: one the game has no name for is "another error" whatever its
+// number, never the error that happens to share it (EINTR is 4, ENETDOWN 100).
+TEST(HighScoreErrorTest, ErrnoSortsIntoTheGamesErrors) {
     const struct {
         int err;
-        int error;
+        HighScoreError error;
     } cases[] = {
-        {ENOENT, HighScoreNotFound},
-        {ENOTDIR, HighScoreBadFileName},
-        {ENAMETOOLONG, HighScoreBadFileName},
-        {EINVAL, HighScoreBadFileName},
-        {ELOOP, HighScoreBadFileName},
-        {EMFILE, HighScoreTooManyOpenFiles},
-        {ENFILE, HighScoreTooManyOpenFiles},
-        {EACCES, HighScoreAccessDenied},
-        {EPERM, HighScoreAccessDenied},
-        {EISDIR, HighScoreAccessDenied},
-        {EROFS, HighScoreAccessDenied},
-        {ENOSPC, HighScoreDiskFull},
-        {EDQUOT, HighScoreDiskFull},
-        {EIO, HighScoreReadError},
-        {EXDEV, EXDEV},
-        {EFBIG, EFBIG},
+        {ENOENT, HighScoreError::NotFound},
+        {ENOTDIR, HighScoreError::BadFileName},
+        {ENAMETOOLONG, HighScoreError::BadFileName},
+        {EINVAL, HighScoreError::BadFileName},
+        {ELOOP, HighScoreError::BadFileName},
+        {EMFILE, HighScoreError::TooManyOpenFiles},
+        {ENFILE, HighScoreError::TooManyOpenFiles},
+        {EACCES, HighScoreError::AccessDenied},
+        {EPERM, HighScoreError::AccessDenied},
+        {EISDIR, HighScoreError::AccessDenied},
+        {EROFS, HighScoreError::AccessDenied},
+        {ENOSPC, HighScoreError::DiskFull},
+        {EDQUOT, HighScoreError::DiskFull},
+        {EIO, HighScoreError::ReadError},
+        {EINTR, HighScoreError::Other},
+        {ENETDOWN, HighScoreError::Other},
+        {EXDEV, HighScoreError::Other},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.err);
-        EXPECT_EQ(HighScoreErrorFromErrno(c.err), c.error);
+        const HighScoreFailure failure = HighScoreFailureFromErrno(c.err);
+        EXPECT_EQ(failure.error, c.error);
+        EXPECT_EQ(failure.systemError, c.err);
     }
 }
 

@@ -5,20 +5,14 @@
 #include "app/HeadlessProgram.h"
 #include "game/WaveItems.h"
 #include "tests/GameHarness.h"
+#include "tests/RecordingErrorBox.h"
 
 namespace quarnel {
 namespace {
 
 using test::GameHarness;
 using test::Held;
-
-class RecordingErrorBox final : public ErrorBox {
-  public:
-    void ShowError(std::string_view title, std::string_view text) override {
-        shown.emplace_back(std::string(title) + ": " + std::string(text));
-    }
-    std::vector<std::string> shown;
-};
+using test::RecordingErrorBox;
 
 // The whole program headless, drawing nowhere, with the high score in a file that does not
 // exist.
