@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/DisplayPath.h"
 #include "app/DrawTrace.h"
 #include "app/HeadlessProgram.h"
 #include "app/ReplayFile.h"
@@ -35,7 +36,8 @@ class TraceOutput {
         }
         owned_.reset(std::fopen(name.c_str(), "wb"));
         file_ = owned_.get();
-        if (!file_) std::fprintf(err, "quarnel: %s: %s\n", name.c_str(), std::strerror(errno));
+        if (!file_)
+            std::fprintf(err, "quarnel: %s: %s\n", DisplayPath(name).c_str(), std::strerror(errno));
         return file_ != nullptr;
     }
 
@@ -56,7 +58,8 @@ class TraceOutput {
         Flush();
         if (ok_ && std::fflush(file_) != 0) Fail();
         if (owned_ && std::fclose(owned_.release()) != 0 && ok_) Fail();
-        if (!ok_) std::fprintf(err, "quarnel: %s: %s\n", DisplayName(), std::strerror(error_));
+        if (!ok_)
+            std::fprintf(err, "quarnel: %s: %s\n", DisplayName().c_str(), std::strerror(error_));
         return ok_;
     }
 
@@ -71,7 +74,9 @@ class TraceOutput {
         ok_ = false;
         error_ = errno;
     }
-    const char* DisplayName() const { return name_ == "-" ? "standard output" : name_.c_str(); }
+    std::string DisplayName() const {
+        return name_ == "-" ? "standard output" : DisplayPath(name_);
+    }
 
     std::string name_;
     std::unique_ptr<std::FILE, FileCloser> owned_;
@@ -85,18 +90,18 @@ class TraceOutput {
 
 int RunHeadless(const CommandLine& options, const std::filesystem::path& highScoreFile,
                 std::FILE* err) {
-    Replay replay;
-    std::string error;
-    if (!LoadReplayFile(*options.replay, replay, error)) {
-        std::fprintf(err, "%s\n", error.c_str());
+    const auto loaded = LoadReplayFile(*options.replay);
+    if (!loaded) {
+        std::fprintf(err, "quarnel: %s\n", loaded.error().c_str());
         return 2;
     }
+    const Replay& replay = *loaded;
     std::optional<FrameFiles> frames;
     if (options.frames) {
         std::error_code failed;
         std::filesystem::create_directories(*options.frames, failed);
         if (failed) {
-            std::fprintf(err, "quarnel: %s: %s\n", options.frames->c_str(),
+            std::fprintf(err, "quarnel: %s: %s\n", DisplayPath(*options.frames).c_str(),
                          failed.message().c_str());
             return 2;
         }

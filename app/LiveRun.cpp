@@ -139,7 +139,7 @@ class MessageLoop {
         if (active && !form_.Timer.Enabled()) form_.Timer.Start(Clock::now());
         if (!active && form_.Timer.Enabled()) {
             form_.Timer.Stop();
-            recorder_.Flush();
+            (void)recorder_.Flush();  // a failure is reported when the recording closes
         }
     }
 
@@ -149,7 +149,7 @@ class MessageLoop {
         ++ticks_;
         log_.Tick(ticks_, Clock::now());
         recorder_.Add(gameInput_.States());
-        if (ticks_ % kTicksPerSecond == 0) recorder_.Flush();
+        if (ticks_ % kTicksPerSecond == 0) (void)recorder_.Flush();
     }
 
     static constexpr uint64_t kTicksPerSecond = std::chrono::seconds(1) / TickTimer::Interval;
@@ -170,23 +170,30 @@ class MessageLoop {
 int RunLive(const CommandLine& options, const std::filesystem::path& highScoreFile,
             std::FILE* err) {
     TickLog log;
-    std::string error;
-    if (options.tickLog && !log.Open(*options.tickLog, error)) {
-        std::fprintf(err, "quarnel: %s\n", error.c_str());
-        return 2;
+    if (options.tickLog) {
+        if (const auto opened = log.Open(*options.tickLog); !opened) {
+            std::fprintf(err, "quarnel: %s\n", opened.error().c_str());
+            return 2;
+        }
     }
     log.Start(Clock::now());
     Replay replay;
-    if (options.replay && !LoadReplayFile(*options.replay, replay, error)) {
-        std::fprintf(err, "%s\n", error.c_str());
-        return 2;
+    if (options.replay) {
+        auto loaded = LoadReplayFile(*options.replay);
+        if (!loaded) {
+            std::fprintf(err, "quarnel: %s\n", loaded.error().c_str());
+            return 2;
+        }
+        replay = std::move(*loaded);
     }
     const uint32_t seed = options.seed.value_or(replay.seed.value_or(SeedFromTimeOfDay()));
 
     ReplayRecorder recorder;
-    if (options.record && !recorder.Open(*options.record, seed, error)) {
-        std::fprintf(err, "quarnel: %s\n", error.c_str());
-        return 2;
+    if (options.record) {
+        if (const auto opened = recorder.Open(*options.record, seed); !opened) {
+            std::fprintf(err, "quarnel: %s\n", opened.error().c_str());
+            return 2;
+        }
     }
     // Before SDL starts its threads, so that they are made with the handlers in place.
     StopSignals signals;
@@ -227,8 +234,8 @@ int RunLive(const CommandLine& options, const std::filesystem::path& highScoreFi
         std::fprintf(err, "quarnel: %s\n", e.what());
         return 1;
     }
-    if (!recorder.Close()) {
-        std::fprintf(err, "quarnel: the recording is incomplete: %s\n", recorder.Error().c_str());
+    if (const auto closed = recorder.Close(); !closed) {
+        std::fprintf(err, "quarnel: the recording is incomplete: %s\n", closed.error().c_str());
         return 1;
     }
     return status;

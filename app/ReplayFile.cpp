@@ -1,10 +1,15 @@
 #include "app/ReplayFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <utility>
+
+#include "app/DisplayPath.h"
 
 namespace quarnel {
 namespace {
@@ -32,6 +37,19 @@ std::optional<uint64_t> ParseNumber(std::string_view s, uint64_t max) {
     return value;
 }
 
+std::string KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a plain file";
+}
+
+std::string TooLarge(uint64_t bytes) {
+    return "too large: " + std::to_string(bytes) + " bytes, and a replay may have at most " +
+           std::to_string(kMaxReplayBytes);
+}
+
 // Tokens come from the player's file: keep the message one printable line of sane length.
 std::string Quote(std::string_view token) {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -54,19 +72,37 @@ std::string Quote(std::string_view token) {
     return q + "'";
 }
 
-std::vector<std::string_view> Tokenize(std::string_view line) {
-    std::vector<std::string_view> tokens;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && IsBlank(line[i]))
+// The blank-separated tokens of a line, one at a time: a line may be very long, and a list of
+// its tokens would cost many times its size.
+class Tokens {
+  public:
+    explicit Tokens(std::string_view line) : rest_(line) {}
+
+    std::optional<std::string_view> Next() {
+        size_t i = 0;
+        while (i < rest_.size() && IsBlank(rest_[i]))
             ++i;
-        const size_t start = i;
-        while (i < line.size() && !IsBlank(line[i]))
-            ++i;
-        if (i > start) tokens.push_back(line.substr(start, i - start));
+        if (i == rest_.size()) return std::nullopt;
+        size_t end = i;
+        while (end < rest_.size() && !IsBlank(rest_[end]))
+            ++end;
+        const std::string_view token = rest_.substr(i, end - i);
+        rest_.remove_prefix(end);
+        return token;
     }
-    return tokens;
-}
+
+    // How many are left, without taking them.
+    size_t Count() const {
+        Tokens copy = *this;
+        size_t n = 0;
+        while (copy.Next())
+            ++n;
+        return n;
+    }
+
+  private:
+    std::string_view rest_;
+};
 
 class Parser {
   public:
@@ -76,44 +112,45 @@ class Parser {
     std::string Line(std::string_view line) {
         if (const size_t hash = line.find('#'); hash != std::string_view::npos)
             line = line.substr(0, hash);
-        const auto tokens = Tokenize(line);
-        if (tokens.empty()) return {};
-        if (tokens[0] == "seed") return Seed(tokens);
-        return Tick(tokens);
+        Tokens tokens(line);
+        const auto first = tokens.Next();
+        if (!first) return {};
+        if (*first == "seed") return Seed(tokens);
+        return Tick(*first, tokens);
     }
 
   private:
-    std::string Seed(const std::vector<std::string_view>& tokens) {
+    std::string Seed(Tokens rest) {
         if (replay_.seed) return "'seed' is given twice";
         if (!replay_.lines.empty()) return "'seed' must come before the first tick line";
-        const auto seed = tokens.size() == 2 ? ParseNumber(tokens[1], kMaxSeed) : std::nullopt;
+        const auto number = rest.Next();
+        const auto seed = number && !rest.Next() ? ParseNumber(*number, kMaxSeed) : std::nullopt;
         if (!seed) return "'seed' needs one number from 0 to 4294967295";
         replay_.seed = static_cast<uint32_t>(*seed);
         return {};
     }
 
-    std::string Tick(const std::vector<std::string_view>& tokens) {
+    std::string Tick(std::string_view first, Tokens rest) {
         ReplayLine line;
-        size_t first = 0;
-        if (tokens[0].ends_with('*')) {
-            if (auto error = Repeat(tokens[0], line.repeat); !error.empty()) return error;
-            if (tokens.size() == 1) return "a repeat count needs input states after it";
-            first = 1;
+        std::optional<std::string_view> token = first;
+        if (first.ends_with('*')) {
+            if (auto error = Repeat(first, line.repeat); !error.empty()) return error;
+            token = rest.Next();
+            if (!token) return "a repeat count needs input states after it";
         }
-        const size_t stateTokens = tokens.size() - first;
-        for (size_t i = first; i < tokens.size(); ++i) {
-            const std::string_view token = tokens[i];
-            if (token == "-") {
-                if (stateTokens > 1) return "'-' must stand alone";
+        const bool alone = rest.Count() == 0;
+        for (; token; token = rest.Next()) {
+            if (*token == "-") {
+                if (!alone) return "'-' must stand alone";
                 continue;
             }
-            if (token.ends_with('*')) {
-                if (!IsRepeatShape(token)) return NotARepeat(token);
+            if (token->ends_with('*')) {
+                if (!IsRepeatShape(*token)) return NotARepeat(*token);
                 return "a repeat count must come first on its line";
             }
-            const auto state = InputStateFromName(token);
-            if (!state) return "unknown input state " + Quote(token);
-            if (line.held.Held(*state)) return Quote(token) + " is given twice";
+            const auto state = InputStateFromName(*token);
+            if (!state) return "unknown input state " + Quote(*token);
+            if (line.held.Held(*state)) return Quote(*token) + " is given twice";
             line.held.Set(*state);
         }
         replay_.lines.push_back(line);
@@ -170,8 +207,7 @@ InputStates ReplayCursor::Next() {
     return line.held;
 }
 
-bool ParseReplay(std::string_view text, std::string_view fileName, Replay& out,
-                 std::string& error) {
+Expected<Replay, std::string> ParseReplay(std::string_view text, std::string_view fileName) {
     Replay replay;
     Parser parser(replay);
     uint64_t lineNumber = 0;
@@ -182,33 +218,58 @@ bool ParseReplay(std::string_view text, std::string_view fileName, Replay& out,
         text = lf == std::string_view::npos ? std::string_view() : text.substr(lf + 1);
         // Only the CR of a CR LF (or of a last line without LF) belongs to the line end.
         if (line.ends_with('\r')) line.remove_suffix(1);
-        if (std::string what = parser.Line(line); !what.empty()) {
-            error = std::string(fileName) + ":" + std::to_string(lineNumber) + ": " + what;
-            return false;
-        }
+        if (std::string what = parser.Line(line); !what.empty())
+            return Unexpected(std::string(fileName) + ":" + std::to_string(lineNumber) + ": " +
+                              what);
     }
-    out = std::move(replay);
-    return true;
+    return replay;
 }
 
-bool LoadReplayFile(const std::string& path, Replay& out, std::string& error) {
-    const auto cannotRead = [&](int err) {
-        error = path + ": cannot read: " + std::strerror(err);
-        return false;
+Expected<Replay, std::string> LoadReplayFile(const std::string& path) {
+    const bool standardInput = path == "-";
+    const std::string name = standardInput ? "standard input" : DisplayPath(path);
+    const auto fail = [&](const std::string& what) { return Unexpected(name + ": " + what); };
+    const auto failErrno = [&](int err) {
+        return fail(std::string("cannot read: ") + std::strerror(err));
     };
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return cannotRead(errno);
+
+    int fd = STDIN_FILENO;
+    if (!standardInput) {
+        // Non-blocking, so that a pipe of that name is refused at once instead of waited on.
+        do {
+            fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0) return failErrno(errno);
+    }
+    struct Closer {
+        int fd;
+        bool owned;
+        ~Closer() {
+            if (owned) ::close(fd);
+        }
+    } closer{fd, !standardInput};
+
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return failErrno(errno);
+    if (!standardInput && !S_ISREG(info.st_mode))
+        return fail("not a regular file (" + KindOf(info.st_mode) + ")");
+    if (S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) > kMaxReplayBytes)
+        return fail(TooLarge(static_cast<uint64_t>(info.st_size)));
+
     std::string text;
-    errno = 0;
+    if (S_ISREG(info.st_mode)) text.reserve(static_cast<size_t>(info.st_size));
     char buffer[65536];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, got);
-    // Reading a directory opens fine and only fails here (EISDIR).
-    const int readError = std::ferror(file) ? (errno ? errno : EIO) : 0;
-    std::fclose(file);
-    if (readError) return cannotRead(readError);
-    return ParseReplay(text, path, out, error);
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return failErrno(errno);
+        if (got == 0) break;
+        // A file that grows while it is read, or a pipe, is held to the same limit.
+        if (text.size() + static_cast<size_t>(got) > kMaxReplayBytes)
+            return fail(TooLarge(text.size() + static_cast<size_t>(got)));
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    return ParseReplay(text, name);
 }
 
 void AppendReplaySeed(std::string& text, uint32_t seed) {

@@ -14,12 +14,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Expected.h"
 #include "platform/InputStates.h"
 
 namespace quarnel {
 
 // Limits of the file format; players' files depend on them, so they never change.
 inline constexpr uint32_t kMaxReplayRepeat = 1000000;
+// Far beyond any game played (a day of ticks takes a few megabytes), and small enough to hold.
+inline constexpr uint64_t kMaxReplayBytes = 256u << 20;
 
 // One tick line: the same states held for `repeat` ticks in a row.
 struct ReplayLine {
@@ -56,13 +59,13 @@ class ReplayCursor {
     uint32_t usedInLine_ = 0;
 };
 
-// Parses replay text. On failure returns false, leaves `out` untouched and sets `error` to
-// "NAME:LINE: what is wrong".
-bool ParseReplay(std::string_view text, std::string_view fileName, Replay& out, std::string& error);
+// Parses replay text; on failure the error reads "NAME:LINE: what is wrong".
+Expected<Replay, std::string> ParseReplay(std::string_view text, std::string_view fileName);
 
-// Reads the whole file as bytes, then parses it. A file that cannot be read gives
-// "PATH: cannot read: <reason>".
-bool LoadReplayFile(const std::string& path, Replay& out, std::string& error);
+// Reads a replay file whole, then parses it: a regular file of at most kMaxReplayBytes, or
+// standard input for "-". Anything else (a directory, a pipe, a device) is refused at once
+// rather than waited on, as "PATH: what is wrong".
+Expected<Replay, std::string> LoadReplayFile(const std::string& path);
 
 // Writes the replay in the form ParseReplay reads: the seed line when there is one, then one tick
 // line per line, each ending in LF. Equal neighbouring lines are kept apart; only a line the file

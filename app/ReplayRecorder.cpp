@@ -6,31 +6,28 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/DisplayPath.h"
+
 namespace quarnel {
 
 ReplayRecorder::~ReplayRecorder() {
-    Close();
+    (void)Close();
 }
 
-bool ReplayRecorder::Open(const std::string& path, uint32_t seed, std::string& error) {
-    Close();
+Expected<void, std::string> ReplayRecorder::Open(const std::string& path, uint32_t seed) {
+    (void)Close();
     path_ = path;
     error_.clear();
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0) {
-        error = path + ": " + std::strerror(errno);
-        return false;
+        Fail(errno);
+        return Status();
     }
     committed_ = 0;
     finished_.clear();
     hasCurrent_ = false;
     AppendReplaySeed(finished_, seed);
-    if (!Flush()) {
-        error = error_;
-        Close();
-        return false;
-    }
-    return true;
+    return Flush();
 }
 
 void ReplayRecorder::Add(InputStates held) {
@@ -44,37 +41,29 @@ void ReplayRecorder::Add(InputStates held) {
     hasCurrent_ = true;
 }
 
-bool ReplayRecorder::Flush() {
-    if (!IsOpen()) return error_.empty();
+Expected<void, std::string> ReplayRecorder::Flush() {
+    if (!IsOpen()) return Status();
     if (!finished_.empty()) {
-        if (!Write(finished_, committed_)) return false;
+        if (!Write(finished_, committed_)) return Status();
         committed_ += static_cast<int64_t>(finished_.size());
         finished_.clear();
     }
     std::string tail;
     if (hasCurrent_) AppendReplayLine(tail, current_);
-    if (!Write(tail, committed_)) return false;
+    if (!Write(tail, committed_)) return Status();
     // The growing line only ever gets longer, but cut the file after it all the same.
-    if (::ftruncate(fd_, committed_ + static_cast<int64_t>(tail.size())) != 0) {
-        error_ = path_ + ": " + std::strerror(errno);
-        ::close(fd_);
-        fd_ = -1;
-        return false;
-    }
-    return true;
+    if (::ftruncate(fd_, committed_ + static_cast<int64_t>(tail.size())) != 0) Fail(errno);
+    return Status();
 }
 
-bool ReplayRecorder::Close() {
-    if (!IsOpen()) return error_.empty();
-    bool ok = Flush();
+Expected<void, std::string> ReplayRecorder::Close() {
+    if (!IsOpen()) return Status();
+    (void)Flush();
     if (IsOpen()) {
-        if (::close(fd_) != 0 && ok) {
-            error_ = path_ + ": " + std::strerror(errno);
-            ok = false;
-        }
+        if (::close(fd_) != 0) Fail(errno);
         fd_ = -1;
     }
-    return ok;
+    return Status();
 }
 
 bool ReplayRecorder::Write(const std::string& bytes, int64_t at) {
@@ -84,14 +73,23 @@ bool ReplayRecorder::Write(const std::string& bytes, int64_t at) {
                                    static_cast<off_t>(at + static_cast<int64_t>(done)));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            error_ = path_ + ": " + std::strerror(n < 0 ? errno : EIO);
-            ::close(fd_);
-            fd_ = -1;
+            Fail(n < 0 ? errno : EIO);
             return false;
         }
         done += static_cast<size_t>(n);
     }
     return true;
+}
+
+void ReplayRecorder::Fail(int err) {
+    if (error_.empty()) error_ = DisplayPath(path_) + ": " + std::strerror(err);
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+Expected<void, std::string> ReplayRecorder::Status() const {
+    if (error_.empty()) return {};
+    return Unexpected(error_);
 }
 
 }  // namespace quarnel

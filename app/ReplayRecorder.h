@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/ReplayFile.h"
+#include "platform/Expected.h"
 
 namespace quarnel {
 
@@ -17,23 +18,23 @@ class ReplayRecorder {
     ReplayRecorder& operator=(const ReplayRecorder&) = delete;
     ~ReplayRecorder();
 
-    // Creates or empties the file and writes the seed line. False, with "PATH: reason" in
-    // `error`, when it cannot.
-    bool Open(const std::string& path, uint32_t seed, std::string& error);
+    // Creates or empties the file and writes the seed line; the error reads "PATH: reason".
+    Expected<void, std::string> Open(const std::string& path, uint32_t seed);
     bool IsOpen() const { return fd_ >= 0; }
 
     // One tick's states.
     void Add(InputStates held);
-    // Puts every tick added so far into the file. After a failed write the recorder stops
-    // and Error() says why; the game it records goes on.
-    bool Flush();
-    // Flushes and closes; false when anything was lost.
-    bool Close();
-
-    const std::string& Error() const { return error_; }
+    // Puts every tick added so far into the file. After a failed write the recorder stops, and
+    // this and every later call give that failure; the game it records goes on.
+    Expected<void, std::string> Flush();
+    // Flushes and closes; an error when anything was lost.
+    Expected<void, std::string> Close();
 
   private:
     bool Write(const std::string& bytes, int64_t at);
+    // Stops the recording for good with the system's reason.
+    void Fail(int err);
+    Expected<void, std::string> Status() const;
 
     std::string path_;
     int fd_ = -1;
@@ -41,7 +42,7 @@ class ReplayRecorder {
     std::string finished_;   // finished lines not yet written
     ReplayLine current_;     // the line still growing, written anew at each flush
     bool hasCurrent_ = false;
-    std::string error_;
+    std::string error_;  // why the recording stopped; empty while all is well
 };
 
 }  // namespace quarnel

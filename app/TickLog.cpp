@@ -4,12 +4,14 @@
 #include <cinttypes>
 #include <cstring>
 
+#include "app/DisplayPath.h"
+
 namespace quarnel {
 
-bool TickLog::Open(const std::string& path, std::string& error) {
+Expected<void, std::string> TickLog::Open(const std::string& path) {
     file_ = std::fopen(path.c_str(), "w");
-    if (!file_) error = path + ": " + std::strerror(errno);
-    return file_ != nullptr;
+    if (!file_) return Unexpected(DisplayPath(path) + ": " + std::strerror(errno));
+    return {};
 }
 
 void TickLog::Line(const char* what, uint64_t tick, std::chrono::steady_clock::time_point at) {

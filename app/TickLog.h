@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/Expected.h"
+
 namespace quarnel {
 
 // For measuring the live game from outside: one line per event, "start T", "renderer
@@ -17,7 +19,8 @@ class TickLog {
         if (file_) std::fclose(file_);
     }
 
-    bool Open(const std::string& path, std::string& error);
+    // The error reads "PATH: reason".
+    Expected<void, std::string> Open(const std::string& path);
     void Start(std::chrono::steady_clock::time_point at) { Line("start", 0, at); }
     void Tick(uint64_t tick, std::chrono::steady_clock::time_point at) { Line("tick", tick, at); }
     void Renderer(const std::string& description);

@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include "app/DrawTrace.h"
 #include "platform/headless/HeadlessDevices.h"
@@ -72,6 +77,28 @@ TEST_F(FrameFilesTest, StopsAtTheFirstFailureAndNamesTheFile) {
     files.Present(surface.Pixels());
     EXPECT_EQ(files.Written(), 0u);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "gone/000001.bmp"));
+}
+
+// A disk that fills up part-way through a frame must not leave a cut-off picture behind. The
+// file size limit stands in for the full disk; it is set in a child process of its own.
+TEST_F(FrameFilesTest, AFrameCutOffByAFullDiskIsRemoved) {
+    const pid_t pid = ::fork();
+    ASSERT_NE(pid, -1);
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead of killing
+        const rlimit limit{100000, 100000};
+        SdlSurface surface;  // a frame file is about 900 kB
+        FrameFiles files(dir_);
+        ::_exit(::setrlimit(RLIMIT_FSIZE, &limit) == 0 && (files.Present(surface.Pixels()), true) &&
+                        files.Failed()
+                    ? 0
+                    : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write should have failed";
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "000001.bmp"));
 }
 
 }  // namespace

@@ -73,8 +73,10 @@ class HeadlessRunTest : public test::ScratchDirectoryTest {
     // Starts the program in the test's directory with exactly these arguments (no shell), and
     // collects both outputs at once so that neither pipe can fill up and stall it. `environment`
     // replaces the test's own environment when given.
+    // `input`, when given, is a file of the directory to read as standard input.
     Outcome Run(const std::vector<std::string>& args,
-                const std::vector<std::string>* environment = nullptr) const {
+                const std::vector<std::string>* environment = nullptr,
+                const char* input = nullptr) const {
         std::vector<std::string> envStrings =
             environment ? *environment : std::vector<std::string>{};
         std::vector<char*> envp;
@@ -88,6 +90,7 @@ class HeadlessRunTest : public test::ScratchDirectoryTest {
             argv.push_back(a.data());
         argv.push_back(nullptr);
         const std::string dir = dir_.string();
+        const std::string inputPath = input ? (dir_ / input).string() : "/dev/null";
 
         Outcome result;
         int outPipe[2], errPipe[2];
@@ -98,7 +101,9 @@ class HeadlessRunTest : public test::ScratchDirectoryTest {
         const pid_t pid = ::fork();
         if (pid == 0) {
             // Only async-signal-safe calls between fork and exec.
-            if (::chdir(dir.c_str()) != 0 || ::dup2(outPipe[1], 1) < 0 || ::dup2(errPipe[1], 2) < 0)
+            const int in = ::open(inputPath.c_str(), O_RDONLY);
+            if (in < 0 || ::dup2(in, 0) < 0 || ::chdir(dir.c_str()) != 0 ||
+                ::dup2(outPipe[1], 1) < 0 || ::dup2(errPipe[1], 2) < 0)
                 ::_exit(126);
             if (environment)
                 ::execve(argv[0], argv.data(), envp.data());
@@ -289,12 +294,16 @@ TEST_F(HeadlessRunTest, ReplayFaultsNameFileAndLine) {
         const char* text;
         const char* message;  // the whole of standard error
     } cases[] = {
-        {"state.qrp", "seed 1\n-\nstLeft stJump\n", "state.qrp:3: unknown input state 'stJump'\n"},
-        {"crlf.qrp", "seed 1\r\n-\r\nstJump\r\n", "crlf.qrp:3: unknown input state 'stJump'\n"},
-        {"repeat.qrp", "# start\n0* -\n", "repeat.qrp:2: the repeat count must be 1 to 1000000\n"},
-        {"late.qrp", "-\n\nseed 5\n", "late.qrp:3: 'seed' must come before the first tick line\n"},
+        {"state.qrp", "seed 1\n-\nstLeft stJump\n",
+         "quarnel: state.qrp:3: unknown input state 'stJump'\n"},
+        {"crlf.qrp", "seed 1\r\n-\r\nstJump\r\n",
+         "quarnel: crlf.qrp:3: unknown input state 'stJump'\n"},
+        {"repeat.qrp", "# start\n0* -\n",
+         "quarnel: repeat.qrp:2: the repeat count must be 1 to 1000000\n"},
+        {"late.qrp", "-\n\nseed 5\n",
+         "quarnel: late.qrp:3: 'seed' must come before the first tick line\n"},
         {"my replays/bad one.qrp", "seed 1\n\n\n\nstButton33\n",
-         "my replays/bad one.qrp:5: unknown input state 'stButton33'\n"},
+         "quarnel: my replays/bad one.qrp:5: unknown input state 'stButton33'\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -369,20 +378,43 @@ TEST_F(HeadlessRunTest, LiveGameWithoutADisplayFailsClearly) {
     EXPECT_EQ(badRecord.err, "quarnel: no such dir/game.qrp: No such file or directory\n");
     const Outcome badReplay = Run({"--replay", "none.qrp"}, &noDisplay);
     EXPECT_EQ(badReplay.status, 2);
-    EXPECT_TRUE(BeginsWith(badReplay.err, "none.qrp: ")) << badReplay.err;
+    EXPECT_TRUE(BeginsWith(badReplay.err, "quarnel: none.qrp: ")) << badReplay.err;
 }
 
-TEST_F(HeadlessRunTest, MissingReplayFileIsNamed) {
-    const Outcome run = Run({"--headless", "--replay", "no such.qrp", "--trace", "-"});
-    ExpectRejected(run, Exists("score.atb"));
-    EXPECT_TRUE(BeginsWith(run.err, "no such.qrp: "));
-}
-
-TEST_F(HeadlessRunTest, TraceFileThatCannotBeCreated) {
+// Every file the program cannot use is named on one line that says whose message it is.
+TEST_F(HeadlessRunTest, FilesThatCannotBeUsedAreNamed) {
     Write("ok.qrp", "seed 1\n-\n");
-    const Outcome run = Run({"--headless", "--replay", "ok.qrp", "--trace", "missing/trace.txt"});
-    ExpectRejected(run, Exists("score.atb"));
-    EXPECT_TRUE(Contains(run.err, "missing/trace.txt"));
+    fs::create_directory(dir_ / "dir.qrp");
+    const std::string deep = "a/" + std::string(80, 'b') + "/game.qrp";
+    const struct {
+        std::vector<std::string> args;
+        std::string err;  // how standard error begins
+    } cases[] = {
+        {{"--headless", "--replay", "no such.qrp"}, "quarnel: no such.qrp: cannot read: "},
+        {{"--headless", "--replay", ""}, "quarnel: '': cannot read: "},
+        {{"--headless", "--replay", "dir.qrp"},
+         "quarnel: dir.qrp: not a regular file (a directory)\n"},
+        {{"--headless", "--replay", deep}, "quarnel: ..." + deep.substr(deep.size() - 57) + ": "},
+        {{"--headless", "--replay", "ok.qrp", "--trace", "missing/trace.txt"},
+         "quarnel: missing/trace.txt: "},
+        {{"--headless", "--replay", "ok.qrp", "--trace", ""}, "quarnel: '': "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const Outcome run = Run(c.args);
+        ExpectRejected(run, Exists("score.atb"));
+        EXPECT_TRUE(BeginsWith(run.err, c.err));
+        EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
+    }
+}
+
+// A replay on standard input, for scripts that make one on the fly.
+TEST_F(HeadlessRunTest, ReplayFromStandardInput) {
+    Write("one.qrp", "seed 1\n-\n");
+    const std::string fromFile = Trace("one.qrp");
+    const Outcome run = Run({"--headless", "--replay", "-", "--trace", "-"}, nullptr, "one.qrp");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, fromFile);
 }
 
 // --- What the frames show ----------------------------------------------------------------------

@@ -1,5 +1,9 @@
 #include "app/ReplayFile.h"
 
+#include <sys/stat.h>
+
+#include "app/DisplayPath.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -135,20 +139,13 @@ TEST(ReplayParse, AcceptsValidFiles) {
     };
     for (const ValidCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Replay replay;
-        std::string error;
-        ASSERT_TRUE(ParseReplay(c.text, "x", replay, error)) << error;
+        const auto parsed = ParseReplay(c.text, "x");
+        ASSERT_TRUE(parsed) << parsed.error();
+        const Replay& replay = *parsed;
         EXPECT_EQ(replay.seed, c.seed);
         EXPECT_EQ(replay.lines, c.lines) << Describe(replay);
         EXPECT_EQ(replay.TickCount(), c.ticks);
     }
-}
-
-TEST(ReplayParse, SuccessReplacesWhatWasThere) {
-    Replay replay{99u, {{5, States({stUp})}}};
-    std::string error;
-    ASSERT_TRUE(ParseReplay("stDown\n", "x", replay, error));
-    EXPECT_EQ(replay, (Replay{std::nullopt, {{1, States({stDown})}}}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -241,20 +238,16 @@ TEST(ReplayParse, ReportsFaultsWithFileAndLine) {
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const Replay before{17u, {{2, States({stLeft})}}};
-        Replay replay = before;
-        std::string error;
-        EXPECT_FALSE(ParseReplay(c.text, "x", replay, error));
-        EXPECT_EQ(error, c.error);
-        EXPECT_EQ(replay, before) << "a failed parse must leave the output alone";
+        const auto parsed = ParseReplay(c.text, "x");
+        ASSERT_FALSE(parsed);
+        EXPECT_EQ(parsed.error(), c.error);
     }
 }
 
 TEST(ReplayParse, NamesTheFileAsGiven) {
-    Replay replay;
-    std::string error;
-    EXPECT_FALSE(ParseReplay("-\n-\n-\n-\n-\n-\nstleft\n", "demo.qrp", replay, error));
-    EXPECT_EQ(error, "demo.qrp:7: unknown input state 'stleft'");
+    const auto parsed = ParseReplay("-\n-\n-\n-\n-\n-\nstleft\n", "demo.qrp");
+    ASSERT_FALSE(parsed);
+    EXPECT_EQ(parsed.error(), "demo.qrp:7: unknown input state 'stleft'");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -336,11 +329,10 @@ TEST(ReplayFormat, WritesTheFileLayout) {
         const std::string text = FormatReplay(c.replay);
         EXPECT_EQ(text, c.text);
         // Whatever is written must read back as the same ticks.
-        Replay back;
-        std::string error;
-        ASSERT_TRUE(ParseReplay(text, "x", back, error)) << error;
-        EXPECT_EQ(back.seed, c.replay.seed);
-        EXPECT_EQ(Runs(back), Runs(c.replay));
+        const auto back = ParseReplay(text, "x");
+        ASSERT_TRUE(back) << back.error();
+        EXPECT_EQ(back->seed, c.replay.seed);
+        EXPECT_EQ(Runs(*back), Runs(c.replay));
     }
 }
 
@@ -355,20 +347,18 @@ TEST(ReplayFormat, RoundTripsExactly) {
     };
     for (const Replay& replay : replays) {
         SCOPED_TRACE(Describe(replay));
-        Replay back;
-        std::string error;
-        ASSERT_TRUE(ParseReplay(FormatReplay(replay), "x", back, error)) << error;
-        EXPECT_EQ(back, replay);
+        const auto back = ParseReplay(FormatReplay(replay), "x");
+        ASSERT_TRUE(back) << back.error();
+        EXPECT_EQ(*back, replay);
     }
 }
 
 TEST(ReplayFormat, RoundTripsEverySingleState) {
     for (int s = 0; s < InputStateCount; ++s) {
         const Replay replay{std::nullopt, {{2, States({static_cast<InputState>(s)})}}};
-        Replay back;
-        std::string error;
-        ASSERT_TRUE(ParseReplay(FormatReplay(replay), "x", back, error)) << error;
-        EXPECT_EQ(back, replay) << InputStateName(static_cast<InputState>(s));
+        const auto back = ParseReplay(FormatReplay(replay), "x");
+        ASSERT_TRUE(back) << back.error();
+        EXPECT_EQ(*back, replay) << InputStateName(static_cast<InputState>(s));
     }
 }
 
@@ -398,32 +388,74 @@ class ReplayLoad : public ::testing::Test {
 TEST_F(ReplayLoad, ReadsBytesAsTheyAre) {
     // Binary reading keeps the CRs that make the second line bad and the line count honest.
     const std::string good = Write("good.qrp", "seed 3\r\n2* stUp\r\nstDown");
-    Replay replay;
-    std::string error;
-    ASSERT_TRUE(LoadReplayFile(good, replay, error)) << error;
-    EXPECT_EQ(replay, (Replay{3u, {{2, States({stUp})}, {1, States({stDown})}}}));
+    const auto replay = LoadReplayFile(good);
+    ASSERT_TRUE(replay) << replay.error();
+    EXPECT_EQ(*replay, (Replay{3u, {{2, States({stUp})}, {1, States({stDown})}}}));
 
     const std::string bad = Write("bad.qrp", "stUp\r\nstUp\rstDown\r\n");
-    EXPECT_FALSE(LoadReplayFile(bad, replay, error));
-    EXPECT_EQ(error, bad + ":2: unknown input state 'stUp\\x0dstDown'");
+    const auto refused = LoadReplayFile(bad);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), DisplayPath(bad) + ":2: unknown input state 'stUp\\x0dstDown'");
 }
 
-TEST_F(ReplayLoad, ReportsFilesThatCannotBeRead) {
+// Only a plain file is a replay: anything else is refused at once, never waited on.
+TEST_F(ReplayLoad, RefusesWhatIsNoPlainFile) {
+    const std::string fifo = (dir_ / "fifo.qrp").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     const struct {
         const char* name;
         std::string path;
-        int err;
+        std::string error;
     } cases[] = {
-        {"missing", (dir_ / "missing.qrp").string(), ENOENT},
-        {"directory", dir_.string(), EISDIR},
+        {"missing", (dir_ / "missing.qrp").string(),
+         std::string("cannot read: ") + std::strerror(ENOENT)},
+        {"directory", dir_.string(), "not a regular file (a directory)"},
+        {"named pipe without a writer", fifo, "not a regular file (a named pipe)"},
+        {"device", "/dev/zero", "not a regular file (a device)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Replay replay{1u, {}};
-        std::string error;
-        EXPECT_FALSE(LoadReplayFile(c.path, replay, error));
-        EXPECT_EQ(error, c.path + ": cannot read: " + std::strerror(c.err));
-        EXPECT_EQ(replay, (Replay{1u, {}}));
+        const auto loaded = LoadReplayFile(c.path);
+        ASSERT_FALSE(loaded);
+        EXPECT_EQ(loaded.error(), DisplayPath(c.path) + ": " + c.error);
+    }
+}
+
+TEST_F(ReplayLoad, RefusesAFileOverTheSizeLimit) {
+    const std::string huge = Write("huge.qrp", "");
+    std::filesystem::resize_file(huge, kMaxReplayBytes + 1);  // sparse: costs no disk
+    const auto loaded = LoadReplayFile(huge);
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.error(), DisplayPath(huge) + ": too large: 268435457 bytes, and a replay " +
+                                  "may have at most 268435456");
+}
+
+// A long line costs no more than its own bytes: no list of its tokens is made.
+TEST(ReplayParse, OneVeryLongLine) {
+    std::string text = "stUp";
+    text.append(size_t{64} << 20, ' ');
+    text += "stDown\n";
+    const auto parsed = ParseReplay(text, "x");
+    ASSERT_TRUE(parsed) << parsed.error();
+    EXPECT_EQ(parsed->lines, (std::vector<ReplayLine>{{1, States({stUp, stDown})}}));
+}
+
+TEST(DisplayPathTest, KeepsMessagesOnOneShortLine) {
+    const std::string longName = "/home/player/" + std::string(100, 'd') + "/game.qrp";
+    const struct {
+        std::string path;
+        std::string shown;
+    } cases[] = {
+        {"demo.qrp", "demo.qrp"},
+        {"", "''"},
+        {"bad\nname\x01", "bad\\x0aname\\x01"},
+        {longName, "..." + longName.substr(longName.size() - 57)},
+        // A cut never splits a letter: the last 57 bytes begin inside the 'ü'.
+        {std::string(10, 'a') + "\xc3\xbc" + std::string(56, 'b'), "...b" + std::string(55, 'b')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(DisplayPath(c.path), c.shown);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DisplayPath.h"
 #include "app/ReplayRecorder.h"
 #include "app/ReplayThenPlayer.h"
 #include "platform/headless/HeadlessDevices.h"
@@ -20,9 +21,9 @@ class ReplayRecorderTest : public test::ScratchDirectoryTest {
 
     // The file as a replay, tick by tick.
     std::vector<InputStates> TicksInFile(std::optional<uint32_t>* seed = nullptr) const {
-        Replay replay;
-        std::string error;
-        EXPECT_TRUE(LoadReplayFile(File(), replay, error)) << error;
+        const auto loaded = LoadReplayFile(File());
+        EXPECT_TRUE(loaded) << loaded.error();
+        const Replay replay = loaded.value_or(Replay{});
         if (seed) *seed = replay.seed;
         std::vector<InputStates> ticks;
         ReplayCursor cursor(replay);
@@ -34,8 +35,7 @@ class ReplayRecorderTest : public test::ScratchDirectoryTest {
 
 TEST_F(ReplayRecorderTest, FoldsRepeatsAndEveryFlushLeavesAWholeReplay) {
     ReplayRecorder recorder;
-    std::string error;
-    ASSERT_TRUE(recorder.Open(File(), 305419896, error)) << error;
+    ASSERT_TRUE(recorder.Open(File(), 305419896));
     EXPECT_EQ(ReadBytes(File()), "seed 305419896\n");
 
     const InputStates right = Held({stRight, stDown});
@@ -68,8 +68,7 @@ TEST_F(ReplayRecorderTest, FoldsRepeatsAndEveryFlushLeavesAWholeReplay) {
 
 TEST_F(ReplayRecorderTest, SplitsALineAtTheLongestRepeatAFileMayHold) {
     ReplayRecorder recorder;
-    std::string error;
-    ASSERT_TRUE(recorder.Open(File(), 1, error)) << error;
+    ASSERT_TRUE(recorder.Open(File(), 1));
     for (uint32_t i = 0; i < kMaxReplayRepeat + 2; ++i)
         recorder.Add({});
     ASSERT_TRUE(recorder.Close());
@@ -78,18 +77,21 @@ TEST_F(ReplayRecorderTest, SplitsALineAtTheLongestRepeatAFileMayHold) {
 
 TEST_F(ReplayRecorderTest, FilesThatCannotBeWrittenAreNamedWithTheReason) {
     ReplayRecorder recorder;
-    std::string error;
     const std::string missing = (dir_ / "no such dir" / "game.qrp").string();
-    EXPECT_FALSE(recorder.Open(missing, 1, error));
-    EXPECT_EQ(error, missing + ": No such file or directory");
+    const auto opened = recorder.Open(missing, 1);
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.error(), DisplayPath(missing) + ": No such file or directory");
     EXPECT_FALSE(recorder.IsOpen());
 
     // A full disk: the seed line cannot be written.
-    EXPECT_FALSE(recorder.Open("/dev/full", 1, error));
-    EXPECT_EQ(error.rfind("/dev/full: ", 0), 0u) << error;
+    const auto full = recorder.Open("/dev/full", 1);
+    ASSERT_FALSE(full);
+    EXPECT_EQ(full.error(), "/dev/full: No space left on device");
     EXPECT_FALSE(recorder.IsOpen());
     recorder.Add({});  // harmless once stopped
-    EXPECT_FALSE(recorder.Close());
+    const auto closed = recorder.Close();
+    ASSERT_FALSE(closed);
+    EXPECT_EQ(closed.error(), full.error());  // the first failure is the one that counts
 }
 
 TEST(ReplayThenPlayerTest, TheRecordingPlaysFirstThenThePlayerHasTheGame) {

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "platform/sdl/Rgb565.h"
 
 namespace quarnel {
@@ -53,6 +55,8 @@ void FrameFiles::Present(SDL_Surface& frame) {
     }
     if (!ok) {
         error_ = path.string() + ": " + std::strerror(reason);
+        // A cut-off picture would pass for a frame of the game.
+        ::unlink(path.c_str());
         return;
     }
     ++written_;
