@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -71,17 +75,25 @@ int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
     return fd;
 }
 
+
 // Where the first non-blank byte (or the end mark) is, or `size` when there is none. A file can
-// hold gigabytes of blanks before its number, so whole blocks of them are passed over at once.
+// hold gigabytes of blanks before its number, so they are passed over many at a time.
 std::size_t FindItemStart(const unsigned char* bytes, std::size_t size) {
-    constexpr std::size_t Block = 64;
     std::size_t i = 0;
-    for (; i + Block <= size; i += Block) {
-        bool stop = false;
-        for (std::size_t k = 0; k < Block; ++k)  // no early exit, so the compiler vectorises it
-            stop |= !IsBlank(bytes[i + k]) | (bytes[i + k] == EndOfFileMark);
-        if (stop) break;
+#ifdef __SSE2__
+    const __m128i blankLimit = _mm_set1_epi8(static_cast<char>(BlankLimit));
+    const __m128i endMark = _mm_set1_epi8(static_cast<char>(EndOfFileMark));
+    const auto itemBytes = [&](std::size_t at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        const __m128i blank = _mm_cmpeq_epi8(_mm_max_epu8(v, blankLimit), blankLimit);
+        return _mm_or_si128(_mm_andnot_si128(blank, _mm_set1_epi8(-1)), _mm_cmpeq_epi8(v, endMark));
+    };
+    for (; i + 64 <= size; i += 64) {
+        const __m128i any = _mm_or_si128(_mm_or_si128(itemBytes(i), itemBytes(i + 16)),
+                                         _mm_or_si128(itemBytes(i + 32), itemBytes(i + 48)));
+        if (_mm_movemask_epi8(any) != 0) break;
     }
+#endif
     for (; i < size; ++i)
         if (!IsBlank(bytes[i]) || bytes[i] == EndOfFileMark) return i;
     return size;
@@ -108,7 +120,7 @@ class BlockReader {
     void Take(std::size_t count) { pos_ += count; }
 
   private:
-    static constexpr std::size_t Capacity = 1 << 18;
+    static constexpr std::size_t Capacity = 1 << 20;
     int fd_;
     std::unique_ptr<unsigned char[]> buffer_;
     std::size_t pos_ = 0;
