@@ -4,18 +4,12 @@
 
 #include "app/Application.h"
 #include "app/HighScoreFile.h"
+#include "app/HighScoreMessages.h"
 #include "game/PieceCatalogue.h"
 #include "game/Steps.h"
 #include "render/Frame.h"
 
 namespace quarnel {
-namespace {
-
-constexpr const char* HighScoreKeptText =
-    "The best score was not saved: score.atb could not be read when the game started, so it "
-    "has been left exactly as it was.";
-
-}  // namespace
 
 TForm1::TForm1(GameState& game, Components components, Window window,
                std::filesystem::path highScoreFile)
@@ -34,7 +28,8 @@ void TForm1::FormCreate(uint32_t seed) {
     const auto loaded = LoadHighScore(highScoreFile_);
     game_.HighScore = loaded.value_or(0);
     if (!loaded) {
-        window_.errors.ShowError(ApplicationTitle, HighScoreErrorText(loaded.error()));
+        window_.errors.ShowError(ApplicationTitle, HighScoreMessage(loaded.error(), highScoreFile_,
+                                                                    HighScoreMoment::Load));
         // Saving 0 over a file that holds a score the game could not read would lose it.
         keepHighScoreFile_ = loaded.error().error != HighScoreError::NotFound;
     }
@@ -55,20 +50,20 @@ void TForm1::TimerTimer() {
 TForm1::CloseResult TForm1::FormClose(CloseSource source) {
     ErrorBox& report = source == CloseSource::Player ? window_.errors : window_.console;
     if (keepHighScoreFile_) {
-        report.ShowError(ApplicationTitle, HighScoreKeptText);
+        report.ShowError(ApplicationTitle, HighScoreKeptMessage(highScoreFile_));
         return {true, true};
     }
 
     const auto saved = SaveHighScore(highScoreFile_, game_.HighScore);
     if (saved) return {true, true};
-    const std::string text = HighScoreErrorText(saved.error());
-    // The player has been told once that the score was not saved; a second close means it.
+    // The player has been told once that the score cannot be saved; a second close means it.
     if (source == CloseSource::System || saveFailed_) {
-        window_.console.ShowError(ApplicationTitle, text);
+        window_.console.ShowError(ApplicationTitle, HighScoreErrorText(saved.error()));
         return {true, false};
     }
     saveFailed_ = true;
-    report.ShowError(ApplicationTitle, text);
+    report.ShowError(ApplicationTitle,
+                     HighScoreMessage(saved.error(), highScoreFile_, HighScoreMoment::Save));
     return {false, false};
 }
 

@@ -75,7 +75,6 @@ int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
     return fd;
 }
 
-
 // Where the first non-blank byte (or the end mark) is, or `size` when there is none. A file can
 // hold gigabytes of blanks before its number, so they are passed over many at a time.
 std::size_t FindItemStart(const unsigned char* bytes, std::size_t size) {
@@ -352,29 +351,6 @@ std::filesystem::path HighScoreSideFile(const std::filesystem::path& target) {
     std::filesystem::path side = target;
     side += ".tmp";
     return side;
-}
-
-std::string HighScoreErrorText(const HighScoreFailure& failure) {
-    switch (failure.error) {
-        case HighScoreError::NotFound:
-            return "ファイルが見つかりません";
-        case HighScoreError::BadFileName:
-            return "不正なファイル名です";
-        case HighScoreError::TooManyOpenFiles:
-            return "オープンしたファイルが多すぎます";
-        case HighScoreError::AccessDenied:
-            return "ファイルへのアクセスが拒否されました";
-        case HighScoreError::ReadError:
-            // The runtime's own number for a failed read.
-            return "I/O エラー (100)";
-        case HighScoreError::DiskFull:
-            return "ディスクがいっぱいです";
-        case HighScoreError::NotNumeric:
-            return "入力値が数値ではありません";
-        case HighScoreError::Other:
-            break;
-    }
-    return "I/O エラー (" + std::to_string(failure.systemError) + ")";
 }
 
 HighScoreFailure HighScoreFailureFromErrno(int err) noexcept {

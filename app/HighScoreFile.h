@@ -47,9 +47,6 @@ Expected<void, HighScoreFailure> SaveHighScore(const std::filesystem::path& file
 // killed, and the next save reuses it.
 std::filesystem::path HighScoreSideFile(const std::filesystem::path& target);
 
-// The message shown to the player (UTF-8).
-std::string HighScoreErrorText(const HighScoreFailure& failure);
-
 // Sorts a system errno into the game's errors.
 HighScoreFailure HighScoreFailureFromErrno(int err) noexcept;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +21,14 @@ using test::RecordingErrorBox;
 using Source = TForm1::CloseSource;
 
 const std::string Title = "Quarnel  Ver.1.1: ";
+
+// The first line of each message shown: the game's own line, without the advice below it.
+std::vector<std::string> Heads(const std::vector<std::string>& shown) {
+    std::vector<std::string> heads;
+    for (const std::string& message : shown)
+        heads.push_back(message.substr(0, message.find('\n')));
+    return heads;
+}
 
 class FormCloseTest : public test::ScratchDirectoryTest {
   protected:
@@ -65,7 +74,9 @@ TEST_F(FormCloseTest, AFileThatCouldNotBeReadIsLeftExactlyAsItWas) {
         {"Utf8ByteOrderMark",
          "\xEF\xBB\xBF"
          "12345\r\n"},
-        {"Utf16", std::string("\xFF\xFE" "1\0002\0003\0\r\0\n\0", 12)},
+        {"Utf16", std::string("\xFF\xFE"
+                              "1\0002\0003\0\r\0\n\0",
+                              12)},
         {"ThousandsSeparator", "12,345\r\n"},
         {"TenMegabytesOfJunk", std::string(10 << 20, 'z')},
     };
@@ -81,9 +92,10 @@ TEST_F(FormCloseTest, AFileThatCouldNotBeReadIsLeftExactlyAsItWas) {
         EXPECT_TRUE(closed.saved);  // nothing was lost by this run
         EXPECT_EQ(Identity(Score()), before);
         ASSERT_EQ(p.box.shown.size(), 2u);  // why it could not be read, then that it was kept
-        EXPECT_EQ(p.box.shown[0], Title + "入力値が数値ではありません");
-        EXPECT_TRUE(p.box.shown[1].find("left exactly as it was") != std::string::npos)
-            << p.box.shown[1];
+        EXPECT_EQ(Heads(p.box.shown)[0], Title + "入力値が数値ではありません");
+        std::string kept = p.box.shown[1];
+        std::replace(kept.begin(), kept.end(), '\n', ' ');
+        EXPECT_NE(kept.find("has been left exactly as it was"), std::string::npos) << kept;
         EXPECT_FALSE(fs::exists(HighScoreSideFile(Score())));
     }
 }
@@ -99,7 +111,7 @@ TEST_F(FormCloseTest, ADirectoryInTheFilesPlaceIsLeftAlone) {
 
 TEST_F(FormCloseTest, AMissingFileIsCreatedAtClose) {
     Program p(Score());
-    EXPECT_EQ(p.box.shown, std::vector<std::string>{Title + "ファイルが見つかりません"});
+    EXPECT_EQ(Heads(p.box.shown), std::vector<std::string>{Title + "ファイルが見つかりません"});
     const TForm1::CloseResult closed = p.Close();
     EXPECT_TRUE(closed.closes && closed.saved);
     EXPECT_EQ(ReadBytes(Score()), "0\r\n");
@@ -116,7 +128,7 @@ TEST_F(FormCloseTest, AFailedSaveHoldsThePlayersFirstCloseOnly) {
         const TForm1::CloseResult first = p.Close();
         EXPECT_FALSE(first.closes);
         EXPECT_FALSE(first.saved);
-        EXPECT_EQ(p.box.shown, std::vector<std::string>{Title + "ファイルが見つかりません"});
+        EXPECT_EQ(Heads(p.box.shown), std::vector<std::string>{Title + "ファイルが見つかりません"});
         EXPECT_TRUE(p.console.shown.empty());
 
         const TForm1::CloseResult second = p.Close();

@@ -191,8 +191,11 @@ TEST_F(HeadlessRunTest, ScoreFileThatCannotBeSavedFailsTheRun) {
     const Outcome run = Run({"--headless", "--replay", "two.qrp", "--trace", "-"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(Lines(run.out).size(), 2u);
-    const std::string missing = std::string(kTitle) + ": ファイルが見つかりません\n";
-    EXPECT_EQ(run.err, missing + missing);  // at the load, then at the save
+    const std::string missing = std::string(kTitle) + ": ファイルが見つかりません";
+    const std::vector<std::string> told = Lines(run.err);
+    ASSERT_GE(told.size(), 2u) << run.err;
+    EXPECT_EQ(told.front(), missing);  // at the load, with what it means below it
+    EXPECT_EQ(told.back(), missing);   // at the save
 }
 
 // A file there that cannot be read is never overwritten; that is no failure of the run.
@@ -203,9 +206,11 @@ TEST_F(HeadlessRunTest, ScoreFileThatCannotBeReadIsLeftAsItWas) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(Lines(run.out).size(), 2u);
     const std::vector<std::string> told = Lines(run.err);
-    ASSERT_EQ(told.size(), 2u) << run.err;
+    ASSERT_FALSE(told.empty());
     EXPECT_EQ(told[0], std::string(kTitle) + ": 入力値が数値ではありません");
-    EXPECT_TRUE(Contains(told[1], "left exactly as it was"));
+    std::string unwrapped = run.err;
+    std::replace(unwrapped.begin(), unwrapped.end(), '\n', ' ');
+    EXPECT_TRUE(Contains(unwrapped, "has been left exactly as it was."));
     EXPECT_EQ(Read("score.atb"), "12,345\r\n");
 }
 

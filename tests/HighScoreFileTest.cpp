@@ -1,4 +1,5 @@
 #include "app/HighScoreFile.h"
+#include "app/HighScoreMessages.h"
 #include "tests/ScratchDirectoryTest.h"
 
 #include <grp.h>
@@ -7,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -17,6 +19,7 @@
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -454,6 +457,49 @@ TEST(HighScoreErrorTest, TextsAreThePlayersMessages) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(HighScoreErrorText(c.failure), c.text);
+    }
+}
+
+// Beneath the game's own line the player reads, in English, what it means and what to do.
+TEST(HighScoreErrorTest, MessagesSayWhatItMeansForTheBestScore) {
+    const fs::path file = fs::path("/home/player") / HighScoreFileName;
+    const struct {
+        HighScoreFailure failure;
+        HighScoreMoment moment;
+        std::vector<std::string_view> says;
+    } cases[] = {
+        {{HighScoreError::NotFound, ENOENT},
+         HighScoreMoment::Load,
+         {"ファイルが見つかりません\n\n", "/home/player/score.atb", "harmless", "best score of 0",
+          "makes the file when it closes"}},
+        {{HighScoreError::NotNumeric, 0},
+         HighScoreMoment::Load,
+         {"入力値が数値ではありません\n\n", "left exactly as it is", "remove the file"}},
+        {{HighScoreError::AccessDenied, EACCES},
+         HighScoreMoment::Load,
+         {"ファイルへのアクセスが拒否されました\n\n", "may not read", "permissions"}},
+        {{HighScoreError::Other, EXDEV},
+         HighScoreMoment::Load,
+         {"I/O エラー (18)\n\n", "Invalid cross-device link"}},
+        {{HighScoreError::AccessDenied, EACCES},
+         HighScoreMoment::Save,
+         {"ファイルへのアクセスが拒否されました\n\n", "may not write", "Close the game again"}},
+        {{HighScoreError::DiskFull, ENOSPC},
+         HighScoreMoment::Save,
+         {"ディスクがいっぱいです\n\n", "is full", "Free some space"}},
+    };
+    for (const auto& c : cases) {
+        const std::string message = HighScoreMessage(c.failure, file, c.moment);
+        SCOPED_TRACE(message);
+        EXPECT_TRUE(message.starts_with(c.says.front()));
+        std::string unwrapped = message;
+        std::replace(unwrapped.begin(), unwrapped.end(), '\n', ' ');
+        for (size_t i = 1; i < c.says.size(); ++i)
+            EXPECT_NE(unwrapped.find(c.says[i]), std::string::npos) << c.says[i];
+        // A message box does not wrap: no line of the English text is wider than a box.
+        std::istringstream lines(message);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_LE(line.size(), 64u) << line;
     }
 }
 

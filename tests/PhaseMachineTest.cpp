@@ -37,8 +37,8 @@ TEST(FormTest, StartUpSetsTheTitleOnAnEmptyWell) {
     for (const auto& column : p.game.Board)
         for (uint8_t cell : column)
             EXPECT_EQ(cell, EmptyCell);
-    EXPECT_EQ(p.errors.shown,
-              std::vector<std::string>{"Quarnel  Ver.1.1: ファイルが見つかりません"});
+    ASSERT_EQ(p.errors.shown.size(), 1u);
+    EXPECT_TRUE(p.errors.shown[0].starts_with("Quarnel  Ver.1.1: ファイルが見つかりません\n"));
 }
 
 // The caption shows the state before the tick's step; the lock step's text replaces it.
