@@ -17,9 +17,11 @@ status=0
 QUARNEL_SOAK_TICKS=$ticks ASAN_OPTIONS=detect_leaks=1 build-sanitize/tests/quarnel_tests \
     --gtest_filter=PhaseMachineTest.LongRandomPlayKeepsTheInvariants >"$log" 2>&1 || status=$?
 ms=$((($(date +%s%N) - start) / 1000000))
-if ((status != 0)); then
+# A test renamed away would run nothing and pass.
+passed='^\[       OK \] PhaseMachineTest.LongRandomPlayKeepsTheInvariants'
+if ((status != 0)) || ! grep -q "$passed" "$log"; then
     echo "soak FAILED after $((ms / 1000)) s:"
-    grep -v -E '^(\[|Note: Google Test filter)' "$log"
+    grep -v -E '^(\[|Note: Google Test filter|Running main)' "$log"
     exit 1
 fi
 printf 'soak: %d ticks in %d.%03d s, %d ticks/s, every invariant held\n' \
