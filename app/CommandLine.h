@@ -21,6 +21,8 @@ struct CommandLine {
     bool window = false;
     std::optional<std::string> record;
     std::optional<std::string> tickLog;
+
+    bool operator==(const CommandLine&) const = default;
 };
 
 // Accepts "--name value" and "--name=value". On a usage error returns false and sets `error`.

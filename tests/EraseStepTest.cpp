@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "game/WaveItems.h"
@@ -163,6 +165,45 @@ TEST(EraseStepTest, PointsWaitUntilThePassesAreOver) {
     h.Step();
     EXPECT_EQ(h.gs.Score, 427);
     EXPECT_EQ(h.gs.Phase, psTopCheck);
+}
+
+// Scores are signed 32-bit: a sum past the top stays there instead of wrapping negative.
+TEST(ScoringTest, ScoreStopsAtTheSigned32BitTop) {
+    constexpr int32_t Top = std::numeric_limits<int32_t>::max();
+    struct Case {
+        const char* what;
+        int32_t score, pending;  // before the erase passes of a piece that clears three (210)
+    };
+    const Case cases[] = {
+        {"points that reach the top exactly", Top - 210, 0},
+        {"points that pass the top", Top - 5, 0},
+        {"a score already at the top", Top, 0},
+        {"pending points that pass the top", 0, Top - 100},
+        {"both near the top", Top - 1, Top - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameHarness h;
+        Lay(h, Row(12, 0, 2, 0));
+        h.gs.Score = c.score;
+        h.gs.PendingPoints = c.pending;
+        h.gs.Phase = psErase;
+        for (int pass = 0; pass < 5 && h.gs.Phase == psErase; ++pass)
+            h.Step();
+        ASSERT_EQ(h.gs.Phase, psTopCheck);
+        EXPECT_EQ(h.gs.Score, Top);
+        EXPECT_GE(h.gs.PendingPoints, 0);
+    }
+    for (int32_t score : {Top - 1, Top}) {
+        SCOPED_TRACE(testing::Message() << "a soft drop from " << score);
+        GameHarness h;
+        const PieceEntry& e = CatalogueEntry(1);
+        h.Place(1, e.SpawnBX, e.SpawnBY);
+        h.gs.Score = score;
+        h.Step(test::Held({stDown}));
+        EXPECT_EQ(h.gs.BY, e.SpawnBY + 1);  // the drop did happen
+        EXPECT_EQ(h.gs.Score, Top);
+    }
 }
 
 TEST(LockStepTest, WritesThePieceSlotBySlotAndShowsItsPlace) {

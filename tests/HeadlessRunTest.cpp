@@ -503,5 +503,24 @@ TEST_F(HeadlessRunTest, DemoPlaysAWholeGame) {
     EXPECT_EQ(Field(lines.back(), "ph"), "8");
 }
 
+// The demo's whole trace with its draws, as committed: a change of the rules shows here even when
+// every run agrees with every other. When a rule is changed on purpose, write the trace anew with
+// `bash tools/demo-trace.sh` and commit it with the change.
+TEST_F(HeadlessRunTest, DemoTraceIsTheReferenceTrace) {
+    const Outcome run = Run({"--headless", "--replay", QUARNEL_SOURCE_DIR "/replays/demo.qrp",
+                             "--trace", "demo.trace", "--trace-draws"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string reference = ReadBytes(QUARNEL_SOURCE_DIR "/tests/data/demo.trace");
+    const std::string trace = Read("demo.trace");
+    ASSERT_FALSE(reference.empty());
+    if (trace == reference) return;
+    const std::vector<std::string> want = Lines(reference);
+    const std::vector<std::string> got = Lines(trace);
+    for (size_t i = 0; i < want.size() && i < got.size(); ++i)
+        ASSERT_EQ(got[i], want[i]) << "first difference in line " << i + 1;
+    ADD_FAILURE() << "the trace has " << got.size() << " lines (" << trace.size()
+                  << " bytes), the reference " << want.size() << " (" << reference.size() << ")";
+}
+
 }  // namespace
 }  // namespace quarnel

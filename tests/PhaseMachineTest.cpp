@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <random>
+#include <system_error>
 
 #include "app/HeadlessProgram.h"
 #include "game/WaveItems.h"
@@ -248,15 +253,26 @@ void ExpectInvariants(const GameState& gs, int32_t highScore) {
     ASSERT_EQ(gs.HighScore, highScore);
 }
 
+// 100000 ticks, or QUARNEL_SOAK_TICKS for a longer soak (tools/soak.sh); 0 for what is no number.
+int64_t RandomPlayTicks() {
+    const char* text = std::getenv("QUARNEL_SOAK_TICKS");
+    if (!text) return 100000;
+    int64_t ticks = 0;
+    const auto [end, status] = std::from_chars(text, text + std::strlen(text), ticks);
+    return status == std::errc() && *end == '\0' ? ticks : 0;
+}
+
 // Random play for a long while: the record must stay what every rule relies on.
 TEST(PhaseMachineTest, LongRandomPlayKeepsTheInvariants) {
+    const int64_t ticks = RandomPlayTicks();
+    ASSERT_GE(ticks, 100000) << "QUARNEL_SOAK_TICKS must be a number of ticks, 100000 or more";
     Program p;
     p.form.FormCreate(20261211);
     p.game.HighScore = 31337;
     std::mt19937 rng(7);
-    int games = 0, erasingPasses = 0, sounds = 0;
+    int64_t games = 0, erasingPasses = 0, sounds = 0;
     uint8_t lastPhase = p.game.Phase;
-    for (int tick = 0; tick < 100000; ++tick) {
+    for (int64_t tick = 0; tick < ticks; ++tick) {
         InputStates in;
         for (InputState s : {stUp, stDown, stLeft, stRight, stButton1, stButton2})
             in.Set(s, rng() % 5 == 0);
@@ -267,9 +283,9 @@ TEST(PhaseMachineTest, LongRandomPlayKeepsTheInvariants) {
         sounds += static_cast<int>(p.waves.Played().size());
         lastPhase = p.game.Phase;
     }
-    EXPECT_GT(games, 20);
-    EXPECT_GT(erasingPasses, 50);
-    EXPECT_GT(sounds, 1000);
+    EXPECT_GT(games, ticks / 5000);
+    EXPECT_GT(erasingPasses, ticks / 2000);
+    EXPECT_GT(sounds, ticks / 100);
 }
 
 }  // namespace
