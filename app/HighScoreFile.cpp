@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -101,14 +102,18 @@ std::size_t FindItemStart(const unsigned char* bytes, std::size_t size) {
 // Reads a file front to back in large blocks.
 class BlockReader {
   public:
-    explicit BlockReader(int fd) : fd_(fd), buffer_(new unsigned char[Capacity]) {}
+    // Blocks of up to 1 MiB; a file known to be smaller gets a buffer of its own size.
+    BlockReader(int fd, off_t size)
+        : fd_(fd),
+          capacity_(std::clamp<std::size_t>(static_cast<std::size_t>(size) + 1, 4096, MaxCapacity)),
+          buffer_(new unsigned char[capacity_]) {}
 
     // The bytes not yet taken, reading more when none are left; empty at the end of the file.
     Expected<std::basic_string_view<unsigned char>, HighScoreFailure> Bytes() {
         if (pos_ == len_) {
             ssize_t n;
             do {
-                n = ::read(fd_, buffer_.get(), Capacity);
+                n = ::read(fd_, buffer_.get(), capacity_);
             } while (n < 0 && errno == EINTR);
             if (n < 0) return FromErrno(errno);
             pos_ = 0;
@@ -119,8 +124,9 @@ class BlockReader {
     void Take(std::size_t count) { pos_ += count; }
 
   private:
-    static constexpr std::size_t Capacity = 1 << 20;
+    static constexpr std::size_t MaxCapacity = 1 << 20;
     int fd_;
+    std::size_t capacity_;
     std::unique_ptr<unsigned char[]> buffer_;
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
@@ -304,7 +310,7 @@ Expected<int32_t, HighScoreFailure> LoadHighScore(const std::filesystem::path& f
     ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
     try {
-        BlockReader in(fd.get());
+        BlockReader in(fd.get(), info.st_size);
         for (;;) {
             const auto bytes = in.Bytes();
             if (!bytes) return Failure(bytes.error());
