@@ -186,6 +186,7 @@ int RunLive(const CommandLine& options, const std::filesystem::path& highScoreFi
         // The components, in the main form's order.
         SdlSurface surface;
         SdlWindow window(ScreenWidth, ScreenHeight, ApplicationTitle, !options.window);
+        window.SetIntegerScale(options.scale == ssInteger);
         surface.SetPresenter(&window);
         log.Renderer(window.RendererDescription());
         SdlImageList pictures(surface, PictureSources());
