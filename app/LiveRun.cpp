@@ -38,7 +38,8 @@ class SdlSession {
             ok_ = false;
             SDL_SetError("no X11 or Wayland display is available");
         }
-        if (ok_) SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+        // The joystick too, with SDL's game-controller mappings for the pads it knows.
+        if (ok_) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
     ~SdlSession() { SDL_Quit(); }
     SdlSession(const SdlSession&) = delete;
@@ -88,6 +89,8 @@ class MessageLoop {
                     if (!Handle(event)) return;
                 } while (SDL_PollEvent(&event));
             FollowFocus();
+            // A pad's Back and Start, held, are the close command as Alt+F4 is.
+            if (devices_.CloseRequested(Clock::now()) && Close()) return;
             const auto now = Clock::now();
             if (form_.Timer.Due(now)) Tick(now);
         }
