@@ -14,13 +14,14 @@
 #include "app/ReplayThenPlayer.h"
 #include "app/TickLog.h"
 #include "platform/sdl/SdlErrorBox.h"
+#include "platform/sdl/SdlIcon.h"
 #include "platform/sdl/SdlImageList.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlSound.h"
 #include "platform/sdl/SdlSurface.h"
 #include "platform/sdl/SdlWindow.h"
+#include "render/AppIcon.h"
 #include "render/PictureCatalogue.h"
-#include "render/PictureItems.h"
 #include "render/SoundCatalogue.h"
 
 namespace quarnel {
@@ -193,7 +194,7 @@ int RunLive(const CommandLine& options, const std::filesystem::path& highScoreFi
         surface.SetPresenter(&window);
         log.Renderer(window.RendererDescription());
         SdlImageList pictures(surface, PictureSources());
-        if (const SurfacePtr icon = pictures.CopyPattern(piBlock, 0)) window.SetIcon(*icon);
+        if (const SurfacePtr icon = PaintIcon(pictures, AppIcon)) window.SetIcon(*icon);
         TickTimer timer;
         SdlInput devices(KeyboardAssigns, window.Handle());
         ReplayThenPlayer input(devices, options.replay ? &replay : nullptr);
