@@ -38,6 +38,12 @@ for flag in $flags; do
     grep -qF -- "$roff" "$page" || fail "the manual page does not name $flag"
 done
 
+# The newest release in the metadata and the changelog is the program's.
+number=${version#quarnel }
+grep -m1 '<release ' "$data/io.github.quarnel.quarnel.metainfo.xml" | grep -qF "version=\"$number\"" ||
+    fail "the metadata's newest release is not $number"
+head -n 1 "$data/changelog" | grep -qF "quarnel ($number)" || fail "the changelog does not begin with $number"
+
 appstreamcli validate --no-net --pedantic "$data/io.github.quarnel.quarnel.metainfo.xml" ||
     fail "appstreamcli validate"
 issues=$(appstreamcli validate --no-net --pedantic \
