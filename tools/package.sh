@@ -45,5 +45,8 @@ version=$(/usr/games/quarnel --version | head -n 1)
     { echo "the installed game says '$version'" >&2; exit 1; }
 apt-get remove -y -qq quarnel
 trap - EXIT
-! dpkg-query -W -f='${Status}' quarnel 2>/dev/null | grep -q 'install ok installed'
+if dpkg-query -W -f='${Status}' quarnel 2>/dev/null | grep -q 'install ok installed'; then
+    echo "quarnel is still installed after its removal" >&2
+    exit 1
+fi
 echo "Package built, lint-free, installed, run and removed: $deb"

@@ -33,5 +33,5 @@ status=0
 data=$home/.local/share/quarnel
 [[ -f $data/score.atb ]] || fail "no score.atb in ~/.local/share/quarnel"
 [[ ! -e $home/score.atb ]] || fail "score.atb was left at the top of the home directory"
-[[ $(stat -c %a "$data") == 700 ]] || fail "~/.local/share/quarnel has mode $(stat -c %a "$data")"
+[[ $(stat -c %a "$data") == 700 ]] || fail "$data has mode $(stat -c %a "$data"), not 700"
 echo "PASS: the menu's game keeps its best score in ~/.local/share/quarnel"
