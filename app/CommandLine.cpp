@@ -16,34 +16,53 @@ bool ParseDigits(const std::string& text, Int& value) {
 }  // namespace
 
 std::string UsageText() {
-    return "Usage: quarnel [--window] [--seed N] [--replay FILE] [--record FILE]\n"
+    return "Usage: quarnel [--window] [--scale fit|integer] [--seed N] [--replay FILE]\n"
+           "               [--record FILE] [--tick-log FILE] [--data-dir DIR|xdg]\n"
            "       quarnel --headless --replay FILE [--seed N] [--ticks N]\n"
-           "                      [--trace FILE|- [--trace-draws]] [--frames DIR]\n"
-           "       quarnel --help | --version\n"
+           "               [--trace FILE|- [--trace-draws]] [--frames DIR]\n"
+           "               [--data-dir DIR|xdg]\n"
+           "       quarnel -h|--help | -V|--version\n"
            "\n"
            "Plays Quarnel full screen. With --headless, plays a recorded game without a\n"
            "window, sound or waiting, and can write one line of game state per tick.\n"
            "\n"
            "  --window        play in a window instead of full screen (Alt+Enter switches)\n"
+           "  --scale fit|integer\n"
+           "                  fit: the picture as large as fits (the default); integer:\n"
+           "                  the largest whole multiple of 640 x 480 that fits, centred\n"
            "  --seed N        seed of the piece generator (0..4294967295); default: the\n"
            "                  replay's seed line, else the time of day\n"
-           "  --replay FILE   the held inputs, tick by tick; in the live game the recording\n"
-           "                  is shown first and the player takes over when it ends\n"
+           "  --replay FILE   the held inputs, tick by tick; in the live game the\n"
+           "                  recording is shown first and the player takes over at its end\n"
            "  --record FILE   write the game as it is played to FILE, as a replay\n"
            "  --tick-log FILE write when each tick and frame came, for measuring\n"
+           "  --data-dir DIR  first change into DIR, made with mode 0700 if missing: the\n"
+           "                  best score and relative file names are then kept there;\n"
+           "                  xdg names $XDG_DATA_HOME/quarnel (~/.local/share/quarnel)\n"
            "  --headless      run without window and sound, as fast as possible\n"
            "  --ticks N       run exactly N ticks, holding nothing past the replay's end\n"
            "  --trace FILE    write the trace to FILE, or to standard output for -\n"
            "  --trace-draws   add the pictures each frame draws to the trace\n"
-           "  --frames DIR    write each tick's frame as DIR/000001.bmp, DIR/000002.bmp, ...\n"
-           "  --help          show this text\n"
-           "  --version       show the version\n"
+           "  --frames DIR    write each tick's frame as DIR/000001.bmp, DIR/000002.bmp...\n"
+           "  -h, --help      show this text\n"
+           "  -V, --version   show the version and the licence\n"
            "\n"
-           "The best score is read from and written to score.atb in the current directory.\n";
+           "The best score is read from and written to score.atb in the current directory.\n"
+           "On a game controller, Back and Start held together for a second close the game.\n";
+}
+
+std::string VersionText() {
+    return "quarnel " QUARNEL_VERSION
+           "\n"
+           "Copyright (C) 2026 The Quarnel developers\n"
+           "License MIT <https://opensource.org/license/mit>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
     out = CommandLine{};
+    bool scaleGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
         std::optional<std::string> inlineValue;
@@ -75,10 +94,25 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             return !given;
         };
         std::string text;
-        if (name == "--help") {
+        if (name == "--help" || name == "-h") {
             if (!flag(out.help)) return false;
-        } else if (name == "--version") {
+        } else if (name == "--version" || name == "-V") {
             if (!flag(out.version)) return false;
+        } else if (name == "--data-dir") {
+            if (!once(out.dataDir.has_value()) || !value(text)) return false;
+            if (text.empty()) {
+                error = "'--data-dir' needs a directory name, or xdg";
+                return false;
+            }
+            out.dataDir = text;
+        } else if (name == "--scale") {
+            if (!once(scaleGiven) || !value(text)) return false;
+            if (text != "fit" && text != "integer") {
+                error = "'--scale' takes fit or integer, not '" + text + "'";
+                return false;
+            }
+            out.scale = text == "fit" ? ssFit : ssInteger;
+            scaleGiven = true;
         } else if (name == "--headless") {
             if (!flag(out.headless)) return false;
         } else if (name == "--replay") {
@@ -137,6 +171,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         !onlyWith(out.traceDraws, "--trace-draws", out.headless, headlessOnly) ||
         !onlyWith(out.frames.has_value(), "--frames", out.headless, headlessOnly) ||
         !onlyWith(out.window, "--window", !out.headless, liveOnly) ||
+        !onlyWith(scaleGiven, "--scale", !out.headless, liveOnly) ||
         !onlyWith(out.record.has_value(), "--record", !out.headless, liveOnly) ||
         !onlyWith(out.tickLog.has_value(), "--tick-log", !out.headless, liveOnly))
         return false;

@@ -7,9 +7,17 @@
 
 namespace quarnel {
 
+// How the 640 x 480 picture is fitted to the window or the screen.
+enum ScreenScale : uint8_t {
+    ssFit,      // as large as fits, aspect kept
+    ssInteger,  // the largest whole multiple that fits, for even pixels
+};
+
 struct CommandLine {
     bool help = false;
     bool version = false;
+    // The directory to work in, entered before anything else: "xdg" names the XDG one.
+    std::optional<std::string> dataDir;
     bool headless = false;
     std::optional<std::string> replay;
     std::optional<uint32_t> seed;
@@ -19,15 +27,19 @@ struct CommandLine {
     std::optional<std::string> frames;  // directory for one picture per tick
     // The live game only.
     bool window = false;
+    ScreenScale scale = ssFit;
     std::optional<std::string> record;
     std::optional<std::string> tickLog;
 
     bool operator==(const CommandLine&) const = default;
 };
 
-// Accepts "--name value" and "--name=value". On a usage error returns false and sets `error`.
+// Accepts "--name value" and "--name=value", and -h and -V for --help and --version. On a usage
+// error returns false and sets `error`.
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error);
 
 std::string UsageText();
+// What --version prints: name and version, copyright and licence.
+std::string VersionText();
 
 }  // namespace quarnel

@@ -15,13 +15,14 @@
 #include "app/TickLog.h"
 #include "platform/StopSignals.h"
 #include "platform/sdl/SdlErrorBox.h"
+#include "platform/sdl/SdlIcon.h"
 #include "platform/sdl/SdlImageList.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlSound.h"
 #include "platform/sdl/SdlSurface.h"
 #include "platform/sdl/SdlWindow.h"
+#include "render/AppIcon.h"
 #include "render/PictureCatalogue.h"
-#include "render/PictureItems.h"
 #include "render/SoundCatalogue.h"
 
 namespace quarnel {
@@ -41,7 +42,8 @@ class SdlSession {
             ok_ = false;
             SDL_SetError("no X11 or Wayland display is available");
         }
-        if (ok_) SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+        // The joystick too, with SDL's game-controller mappings for the pads it knows.
+        if (ok_) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
     ~SdlSession() { SDL_Quit(); }
     SdlSession(const SdlSession&) = delete;
@@ -97,6 +99,8 @@ class MessageLoop {
                 return status_;
             }
             FollowFocus();
+            // A pad's Back and Start, held, are the close command as Alt+F4 is.
+            if (devices_.CloseRequested(Clock::now()) && Close()) return;
             const auto now = Clock::now();
             if (form_.Timer.Due(now)) Tick(now);
         }
@@ -207,10 +211,11 @@ int RunLive(const CommandLine& options, const std::filesystem::path& highScoreFi
         // The components, in the main form's order.
         SdlSurface surface;
         SdlWindow window(ScreenWidth, ScreenHeight, ApplicationTitle, !options.window);
+        window.SetIntegerScale(options.scale == ssInteger);
         surface.SetPresenter(&window);
         log.Renderer(window.RendererDescription());
         SdlImageList pictures(surface, PictureSources());
-        if (const SurfacePtr icon = pictures.CopyPattern(piBlock, 0)) window.SetIcon(*icon);
+        if (const SurfacePtr icon = PaintIcon(pictures, AppIcon)) window.SetIcon(*icon);
         TickTimer timer;
         SdlInput devices(KeyboardAssigns, window.Handle());
         ReplayThenPlayer input(devices, options.replay ? &replay : nullptr);

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Application.h"
 #include "app/CommandLine.h"
+#include "app/DataDirectory.h"
 #include "app/HeadlessRun.h"
 #include "app/HighScoreFile.h"
 #include "app/LiveRun.h"
@@ -23,8 +23,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.version) {
-        std::printf("%s\n", ApplicationTitle);
+        std::fputs(VersionText().c_str(), stdout);
         return 0;
+    }
+    if (options.dataDir && !EnterDataDirectory(*options.dataDir, error)) {
+        std::fprintf(stderr, "quarnel: %s\n", error.c_str());
+        return 2;
     }
     if (options.headless) return RunHeadless(options, HighScoreFileName, stderr);
     return RunLive(options, HighScoreFileName, stderr);

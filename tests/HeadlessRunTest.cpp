@@ -355,17 +355,69 @@ TEST_F(HeadlessRunTest, UsageErrorsAreRejected) {
 }
 
 TEST_F(HeadlessRunTest, HelpAndVersionPrintToStandardOutput) {
-    const Outcome help = Run({"--help"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(BeginsWith(help.out, "Usage: quarnel [--window]"));
-    EXPECT_EQ(help.err, "");
-
-    const Outcome version = Run({"--version"});
-    EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, std::string(kTitle) + "\n");
-    EXPECT_EQ(version.err, "");
-
+    for (const char* flag : {"--help", "-h"}) {
+        SCOPED_TRACE(flag);
+        const Outcome help = Run({flag});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_TRUE(BeginsWith(help.out, "Usage: quarnel [--window]"));
+        EXPECT_EQ(help.err, "");
+    }
+    for (const char* flag : {"--version", "-V"}) {
+        SCOPED_TRACE(flag);
+        const Outcome version = Run({flag, "--data-dir", "never made"});
+        EXPECT_EQ(version.status, 0);
+        const std::vector<std::string> lines = Lines(version.out);
+        ASSERT_GE(lines.size(), 3u) << version.out;
+        EXPECT_EQ(lines[0], "quarnel 1.1");
+        EXPECT_EQ(lines[1], "Copyright (C) 2026 The Quarnel developers");
+        EXPECT_TRUE(BeginsWith(lines[2], "License MIT "));
+        EXPECT_EQ(version.err, "");
+    }
     EXPECT_FALSE(Exists("score.atb"));
+    EXPECT_FALSE(Exists("never made"));
+}
+
+// --- The data directory -------------------------------------------------------------------------
+
+TEST_F(HeadlessRunTest, DataDirectoryIsMadePrivateAndEnteredFirst) {
+    fs::create_directories(dir_ / "home");
+    Write("one.qrp", "seed 1\n-\n");
+    const std::string replay = (dir_ / "one.qrp").string();
+    const auto mode = [&](const fs::path& name) { return fs::status(dir_ / name).permissions(); };
+
+    // No XDG_DATA_HOME: the default under HOME, made with the parts that were missing.
+    const std::vector<std::string> homeOnly{"HOME=" + (dir_ / "home").string()};
+    const auto homeMode = mode("home");
+    Outcome run = Run({"--headless", "--replay", replay, "--data-dir", "xdg"}, &homeOnly);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Read("home/.local/share/quarnel/score.atb"), "0\r\n");
+    EXPECT_FALSE(Exists("score.atb"));
+    for (const char* made : {"home/.local", "home/.local/share", "home/.local/share/quarnel"})
+        EXPECT_EQ(mode(made), fs::perms::owner_all) << made;
+    EXPECT_EQ(mode("home"), homeMode);
+
+    // XDG_DATA_HOME wins, and relative names are taken from the data directory.
+    const std::vector<std::string> xdg{"HOME=" + (dir_ / "home").string(),
+                                       "XDG_DATA_HOME=" + (dir_ / "data").string()};
+    Write("data/quarnel/score.atb", "77\r\n");
+    Write("data/quarnel/two.qrp", "seed 1\n2* -\n");
+    run = Run({"--headless", "--replay", "two.qrp", "--trace", "-", "--data-dir=xdg"}, &xdg);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Lines(run.out).size(), 2u);
+    EXPECT_EQ(Field(run.out, "hi"), "77");
+
+    // Any other name is a directory as it stands, relative to where the game starts.
+    run = Run({"--headless", "--replay", replay, "--data-dir", "saves/mine"}, &homeOnly);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Read("saves/mine/score.atb"), "0\r\n");
+}
+
+TEST_F(HeadlessRunTest, DataDirectoryThatCannotBeUsed) {
+    Write("one.qrp", "seed 1\n-\n");
+    Write("plain", "a file, not a directory");
+    const Outcome run = Run({"--headless", "--replay", "one.qrp", "--data-dir", "plain/saves"});
+    ExpectRejected(run, Exists("score.atb"));
+    EXPECT_EQ(run.err, "quarnel: cannot make the data directory 'plain/saves': Not a directory\n");
 }
 
 TEST_F(HeadlessRunTest, LiveGameWithoutADisplayFailsClearly) {

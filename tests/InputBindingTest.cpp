@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <vector>
 
 #include "app/KeyBindings.h"
+#include "platform/HeldChord.h"
 #include "platform/JoystickBinding.h"
 #include "tests/GameHarness.h"
 
@@ -100,6 +102,66 @@ TEST(JoystickBindingTest, StickAndButtonsGiveTheirStates) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stick.x << "," << c.stick.y << " " << c.stick.buttons);
         EXPECT_EQ(StatesFromJoystick(c.stick), c.states);
+    }
+}
+
+TEST(JoystickBindingTest, HatsPushTheDirectionsAsTheStickDoes) {
+    const struct {
+        JoystickReading stick;
+        InputStates states;
+    } cases[] = {
+        {{.hat = {.up = true}}, Held({stUp})},
+        {{.hat = {.down = true, .left = true}}, Held({stDown, stLeft})},
+        {{.buttons = 0b10, .hat = {.right = true}}, Held({stRight, stButton2})},
+        // Stick and hat pushed opposite ways hold both, as two keys would.
+        {{.x = -800, .hat = {.right = true}}, Held({stLeft, stRight})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.states.Bits()));
+        EXPECT_EQ(StatesFromJoystick(c.stick), c.states);
+    }
+}
+
+TEST(JoystickBindingTest, ControllerPadStickAndFaceButtons) {
+    const struct {
+        ControllerReading pad;
+        InputStates states;
+    } cases[] = {
+        {{}, {}},
+        {{.south = true}, Held({stButton1})},
+        {{.east = true}, Held({stButton2})},
+        {{.leftX = 600, .leftY = 700}, Held({stRight, stDown})},
+        {{.leftY = -1000}, Held({stUp})},
+        {{.dpad = {.left = true}, .south = true, .east = true},
+         Held({stLeft, stButton1, stButton2})},
+        {{.leftX = -1000, .dpad = {.down = true}}, Held({stLeft, stDown})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.states.Bits()));
+        EXPECT_EQ(StatesFromController(c.pad), c.states);
+    }
+}
+
+TEST(HeldChordTest, FiresOnceAfterTheHoldTimeUntilLetGo) {
+    using namespace std::chrono_literals;
+    HeldChord chord(1s);
+    const HeldChord::Clock::time_point t0{};
+    const struct {
+        bool held;
+        std::chrono::milliseconds at;
+        bool fires;
+    } steps[] = {
+        {false, 0ms, false},    {true, 100ms, false},  // held from here
+        {true, 1099ms, false},                         // not yet a second
+        {false, 1100ms, false},                        // let go: the second starts again
+        {true, 1200ms, false},  {true, 2199ms, false},
+        {true, 2200ms, true},   {true, 2300ms, false},  // once per hold
+        {true, 9000ms, false},  {false, 9100ms, false},
+        {true, 9200ms, false},  {true, 10200ms, true},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.at.count());
+        EXPECT_EQ(chord.Fires(s.held, t0 + s.at), s.fires);
     }
 }
 

@@ -13,6 +13,13 @@ bool IsEnterKey(SDL_Scancode code) {
            code == SDL_SCANCODE_RETURN2;
 }
 
+Directions HatDirections(Uint8 hat) {
+    return {.up = (hat & SDL_HAT_UP) != 0,
+            .down = (hat & SDL_HAT_DOWN) != 0,
+            .left = (hat & SDL_HAT_LEFT) != 0,
+            .right = (hat & SDL_HAT_RIGHT) != 0};
+}
+
 }  // namespace
 
 bool IsFullScreenSwitch(const SDL_KeyboardEvent& key) {
@@ -23,11 +30,14 @@ bool IsFullScreenSwitch(const SDL_KeyboardEvent& key) {
 SdlInput::SdlInput(const KeyAssigns& assigns, SDL_Window* window)
     : assigns_(assigns), window_(window) {
     if (SDL_WasInit(SDL_INIT_JOYSTICK)) {
-        // The stick is read at each Update; left to SDL, polling it would keep the event
+        // The pads are read at each Update; left to SDL, polling them would keep the event
         // wait from ever sleeping.
         SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
-        for (Uint32 type : {SDL_JOYAXISMOTION, SDL_JOYBALLMOTION, SDL_JOYHATMOTION,
-                            SDL_JOYBUTTONDOWN, SDL_JOYBUTTONUP})
+        for (Uint32 type :
+             {SDL_JOYAXISMOTION, SDL_JOYBALLMOTION, SDL_JOYHATMOTION, SDL_JOYBUTTONDOWN,
+              SDL_JOYBUTTONUP, SDL_CONTROLLERAXISMOTION, SDL_CONTROLLERBUTTONDOWN,
+              SDL_CONTROLLERBUTTONUP, SDL_CONTROLLERTOUCHPADDOWN, SDL_CONTROLLERTOUCHPADMOTION,
+              SDL_CONTROLLERTOUCHPADUP, SDL_CONTROLLERSENSORUPDATE})
             SDL_EventState(type, SDL_IGNORE);
     }
     ResolveKeys();
@@ -47,6 +57,18 @@ void SdlInput::OpenFirstJoystick() {
     if (joystick_ || !SDL_WasInit(SDL_INIT_JOYSTICK)) return;
     for (int i = 0; i < SDL_NumJoysticks() && !joystick_; ++i)
         joystick_.reset(SDL_JoystickOpen(i));
+    OpenController();
+}
+
+// The joystick in use, opened once more as a game controller when SDL has a mapping for it.
+void SdlInput::OpenController() {
+    if (!joystick_ || controller_ || !SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(joystick_.get());
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_JoystickGetDeviceInstanceID(i) == id) {
+            if (SDL_IsGameController(i)) controller_.reset(SDL_GameControllerOpen(i));
+            return;
+        }
 }
 
 void SdlInput::HandleEvent(const SDL_Event& event) {
@@ -56,6 +78,7 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
             break;
         case SDL_JOYDEVICEREMOVED:
             if (joystick_ && SDL_JoystickInstanceID(joystick_.get()) == event.jdevice.which) {
+                controller_.reset();
                 joystick_.reset();
                 OpenFirstJoystick();
             }
@@ -76,14 +99,30 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
     }
 }
 
+bool SdlInput::HasFocus() const {
+    return !window_ || SDL_GetKeyboardFocus() == window_;
+}
+
 void SdlInput::Update() {
     // Also finds joysticks plugged in or out since the last update.
     if (SDL_WasInit(SDL_INIT_JOYSTICK)) SDL_JoystickUpdate();
-    if (window_ && SDL_GetKeyboardFocus() != window_) {
+    if (!HasFocus()) {
         states_ = InputStates{};
         return;
     }
-    states_ = InputStates(KeyboardStates().Bits() | JoystickStates().Bits());
+    states_ =
+        InputStates(KeyboardStates().Bits() | JoystickStates().Bits() | ControllerStates().Bits());
+}
+
+bool SdlInput::CloseRequested(HeldChord::Clock::time_point now) {
+    bool held = false;
+    if (controller_ && HasFocus()) {
+        SDL_JoystickUpdate();
+        SDL_GameController* pad = controller_.get();
+        held = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_BACK) &&
+               SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_START);
+    }
+    return closeChord_.Fires(held, now);
 }
 
 InputStates SdlInput::KeyboardStates() const {
@@ -108,7 +147,29 @@ InputStates SdlInput::JoystickStates() const {
     const int buttons = std::min(SDL_JoystickNumButtons(j), 32);
     for (int b = 0; b < buttons; ++b)
         if (SDL_JoystickGetButton(j, b)) reading.buttons |= uint32_t{1} << b;
+    Uint8 hats = SDL_HAT_CENTERED;
+    for (int h = 0; h < SDL_JoystickNumHats(j); ++h)
+        hats |= SDL_JoystickGetHat(j, h);
+    reading.hat = HatDirections(hats);
     return StatesFromJoystick(reading);
+}
+
+InputStates SdlInput::ControllerStates() const {
+    if (!controller_) return {};
+    SDL_GameController* pad = controller_.get();
+    const auto button = [&](SDL_GameControllerButton b) {
+        return SDL_GameControllerGetButton(pad, b) != 0;
+    };
+    ControllerReading reading;
+    reading.leftX = AxisPosition(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX));
+    reading.leftY = AxisPosition(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY));
+    reading.dpad = {.up = button(SDL_CONTROLLER_BUTTON_DPAD_UP),
+                    .down = button(SDL_CONTROLLER_BUTTON_DPAD_DOWN),
+                    .left = button(SDL_CONTROLLER_BUTTON_DPAD_LEFT),
+                    .right = button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)};
+    reading.south = button(SDL_CONTROLLER_BUTTON_A);
+    reading.east = button(SDL_CONTROLLER_BUTTON_B);
+    return StatesFromController(reading);
 }
 
 }  // namespace quarnel

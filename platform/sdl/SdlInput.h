@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <bitset>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "platform/HeldChord.h"
 #include "platform/InputDevice.h"
 #include "platform/KeyAssigns.h"
 
@@ -16,17 +18,27 @@ struct JoystickDeleter {
     void operator()(SDL_Joystick* j) const { SDL_JoystickClose(j); }
 };
 using JoystickPtr = std::unique_ptr<SDL_Joystick, JoystickDeleter>;
+struct ControllerDeleter {
+    void operator()(SDL_GameController* c) const { SDL_GameControllerClose(c); }
+};
+using ControllerPtr = std::unique_ptr<SDL_GameController, ControllerDeleter>;
+
+// Alt+Enter, with either Enter key: the switch between full screen and a window. A key held
+// down and repeating does not switch again.
+bool IsFullScreenSwitch(const SDL_KeyboardEvent& key);
 
 // The keyboard and the first joystick, merged into the held states. Keys are polled at each
 // Update from SDL's key state, which the event loop keeps current. While `window` does not
 // have the keyboard focus every state reads as not held; with no window the devices are read
 // whatever has the focus.
-// Alt+Enter, with either Enter key: the switch between full screen and a window. A key held
-// down and repeating does not switch again.
-bool IsFullScreenSwitch(const SDL_KeyboardEvent& key);
-
+// The joystick is read raw, its axes, hats and buttons by number, on any device; when SDL
+// knows it as a game controller (from its own mappings or SDL_GAMECONTROLLERCONFIG), its
+// D-pad, left stick and A and B buttons are read as well, wherever the pad puts them.
 class SdlInput final : public InputDevice {
   public:
+    // Back and Start are held this long to close the game.
+    static constexpr auto CloseHoldTime = std::chrono::seconds(1);
+
     SdlInput(const KeyAssigns& assigns, SDL_Window* window);
 
     // Follows joysticks coming and going, keyboard layout changes, and Alt+Enter; give it
@@ -36,13 +48,23 @@ class SdlInput final : public InputDevice {
     void Update() override;
     InputStates States() const override { return states_; }
 
+    // The game controller's close command, for a pad with no keyboard at hand: true once
+    // Back and Start have been held together for CloseHoldTime while the window has the
+    // focus, and then not again until they are let go. Reads the pad itself, so the event
+    // loop can ask between ticks.
+    bool CloseRequested(HeldChord::Clock::time_point now);
+
     bool HasJoystick() const { return joystick_ != nullptr; }
+    bool HasController() const { return controller_ != nullptr; }
 
   private:
     void ResolveKeys();
     void OpenFirstJoystick();
+    void OpenController();
+    bool HasFocus() const;
     InputStates KeyboardStates() const;
     InputStates JoystickStates() const;
+    InputStates ControllerStates() const;
 
     KeyAssigns assigns_;
     SDL_Window* window_;
@@ -53,6 +75,8 @@ class SdlInput final : public InputDevice {
     std::vector<BoundKey> keys_;  // each code of the table once, resolved for the layout
     std::bitset<SDL_NUM_SCANCODES> switchKeys_;  // Enter keys held since pressed with Alt
     JoystickPtr joystick_;
+    ControllerPtr controller_;  // the same device as joystick_, when SDL has a mapping for it
+    HeldChord closeChord_{CloseHoldTime};
     InputStates states_;
 };
 

@@ -68,6 +68,7 @@ void SdlWindow::Present(SDL_Surface& frame) {
 }
 
 void SdlWindow::Redraw() {
+    FitScale();
     SDL_RenderClear(renderer_.get());
     if (presented_) SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
     SDL_RenderPresent(renderer_.get());
@@ -86,6 +87,21 @@ bool SdlWindow::FullScreen() const {
 void SdlWindow::ToggleFullScreen() {
     SDL_SetWindowFullscreen(window_.get(), FullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     Redraw();
+}
+
+void SdlWindow::SetIntegerScale(bool on) {
+    integerScale_ = on;
+    FitScale();
+}
+
+void SdlWindow::FitScale() {
+    // Below one whole multiple the picture would be cut off; it is fitted instead.
+    int width = 0, height = 0, pictureWidth = 0, pictureHeight = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+    SDL_RenderGetLogicalSize(renderer_.get(), &pictureWidth, &pictureHeight);
+    const bool on = integerScale_ && width >= pictureWidth && height >= pictureHeight;
+    if (on != static_cast<bool>(SDL_RenderGetIntegerScale(renderer_.get())))
+        SDL_RenderSetIntegerScale(renderer_.get(), on ? SDL_TRUE : SDL_FALSE);
 }
 
 std::string SdlWindow::RendererDescription() const {

@@ -22,8 +22,9 @@ struct TextureDeleter {
 };
 
 // The game's window: shows each flipped frame scaled to fit with its aspect kept (black bars
-// around it), full screen on the desktop's own mode or in a resizable window. The caption is
-// the window title. The window starts hidden, so nothing shows until Show.
+// around it), or at a whole multiple of its size, full screen on the desktop's own mode or in a
+// resizable window. The caption is the window title. The window starts hidden, so nothing shows
+// until Show.
 class SdlWindow final : public FramePresenter, public Caption {
   public:
     // Throws std::runtime_error when the window or its renderer cannot be made.
@@ -35,6 +36,9 @@ class SdlWindow final : public FramePresenter, public Caption {
     void Redraw();
     void SetCaption(std::string_view text) override;
     void ToggleFullScreen();
+    // Shows the picture at the largest whole multiple of its size that fits, centred, for
+    // even pixels; off, it is as large as fits.
+    void SetIntegerScale(bool on);
     void SetIcon(SDL_Surface& icon) { SDL_SetWindowIcon(window_.get(), &icon); }
 
     SDL_Window* Handle() const { return window_.get(); }
@@ -43,11 +47,14 @@ class SdlWindow final : public FramePresenter, public Caption {
     std::string RendererDescription() const;
 
   private:
+    void FitScale();
+
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
     std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
     std::string caption_;
     bool presented_ = false;  // a frame is in the texture
+    bool integerScale_ = false;
 };
 
 }  // namespace quarnel
