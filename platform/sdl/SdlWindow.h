@@ -34,6 +34,7 @@ class SdlWindow final : public FramePresenter, public Caption {
     // Draws the last frame again, as after the window was uncovered or resized.
     void Redraw();
     void SetCaption(std::string_view text) override;
+    const std::string& CaptionText() const { return caption_; }
     void ToggleFullScreen();
     void SetIcon(SDL_Surface& icon) { SDL_SetWindowIcon(window_.get(), &icon); }
 
