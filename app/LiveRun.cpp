@@ -140,10 +140,14 @@ class MessageLoop {
     // Ticks run only while the window has the focus.
     void FollowFocus() {
         const bool active = (SDL_GetWindowFlags(window_.Handle()) & SDL_WINDOW_INPUT_FOCUS) != 0;
-        if (active && !form_.Timer.Enabled()) form_.Timer.Start(Clock::now());
+        if (active && !form_.Timer.Enabled()) {
+            form_.Timer.Start(Clock::now());
+            log_.Resume(Clock::now());
+        }
         if (!active && form_.Timer.Enabled()) {
             form_.Timer.Stop();
             (void)recorder_.Flush();  // a failure is reported when the recording closes
+            log_.Pause(Clock::now());
         }
     }
 
@@ -151,7 +155,7 @@ class MessageLoop {
         form_.TimerTimer();
         form_.Timer.Ticked(due);
         ++ticks_;
-        log_.Tick(ticks_, Clock::now());
+        log_.Tick(ticks_, Clock::now(), window_.CaptionText());
         recorder_.Add(gameInput_.States());
         if (ticks_ % kTicksPerSecond == 0) (void)recorder_.Flush();
     }

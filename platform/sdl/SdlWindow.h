@@ -35,6 +35,7 @@ class SdlWindow final : public FramePresenter, public Caption {
     // Draws the last frame again, as after the window was uncovered or resized.
     void Redraw();
     void SetCaption(std::string_view text) override;
+    const std::string& CaptionText() const { return caption_; }
     void ToggleFullScreen();
     // Shows the picture at the largest whole multiple of its size that fits, centred, for
     // even pixels; off, it is as large as fits.

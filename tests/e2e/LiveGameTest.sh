@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Plays the live game on a private X display as a player would: dismisses the missing
-# best-score box, starts a game from the title, moves and drops the first piece, and closes
-# with Alt+F4. Every screenshot and caption taken on the way is then checked against the
-# headless replay of the game's own recording, which shows that the window plays the same
-# game, frame for frame, as the headless program the other tests drive.
+# best-score box, starts a game from the title, moves and drops the first piece, switches to
+# full screen and back, and closes with Alt+F4. Every screenshot and caption taken on the way
+# is then checked against the headless replay of the game's own recording, which shows that
+# the window plays the same game, frame for frame, as the headless program the other tests
+# drive.
+#
+# The game's tick log gives each tick's caption, and says when the game has paused: the
+# screenshots, and the window titles read from X, are taken while the game stands still
+# without the focus, so a busy machine cannot make them miss a tick.
 #
 # Usage: LiveGameTest.sh PATH-TO-QUARNEL
-# Needs Xvfb, openbox, xdotool, x11-utils (xprop, xwininfo, xmessage) and ImageMagick.
+# Needs Xvfb, openbox, xdotool, x11-utils (xprop, xwininfo, xmessage) and ImageMagick; without
+# them the test is skipped (exit status 77).
 set -euo pipefail
 
 if (($# != 1)); then
@@ -19,7 +25,16 @@ here=$(cd "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
 # of the game's.
 export LSAN_OPTIONS="suppressions=$here/lsan-system-libraries.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
-readonly app_title='Quarnel  Ver.1.1'
+# Screenshots and logs stay here when the test fails; the rest lives in a temporary folder.
+out=$PWD/LiveGameOnX-output
+rm -rf -- "$out"
+work=$(mktemp -d "${TMPDIR:-/tmp}/quarnel-live.XXXXXX")
+# shellcheck source-path=SCRIPTDIR source=XSession.sh
+source "$here/XSession.sh"
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+require_tools Xvfb openbox xmessage xdotool xprop xwininfo import compare convert
+
 readonly title_caption='POINT:0HIGH:0BF:0/BX:0/BY:0/BYC:0'
 readonly status_pattern='^POINT:([0-9]+)HIGH:([0-9]+)BF:([0-9]+)/BX:(-?[0-9]+)/BY:(-?[0-9]+)/BYC:(-?[0-9]+)$'
 readonly lock_pattern='^-?[0-9]+/-?[0-9]+$'
@@ -28,201 +43,79 @@ readonly audio_bytes_per_second=$((44100 * 2 * 2))  # signed 16-bit stereo
 # of their 16-bit pixels.
 readonly shutter_panel='#C6C3C6' shutter_frame='#848284'
 
-# Screenshots and logs stay here when the test fails; the rest lives in a temporary folder.
-out=$PWD/LiveGameOnX-output
-rm -rf -- "$out"
 mkdir -p -- "$out/shots"
-work=$(mktemp -d "${TMPDIR:-/tmp}/quarnel-live.XXXXXX")
 gamedir=$work/game
-ticklog=$gamedir/ticks.txt
 audio=$gamedir/audio.raw
-observations=$out/observations.txt  # "tick caption" of every caption read in the window
-shots=$out/shots.txt                # "tick file" of every screenshot kept
-mkdir -p -- "$gamedir" "$work/home"
-: >"$observations"
+game_err=$gamedir/game.err
+window_captions=$out/window-captions.txt  # "tick caption" of each window title read from X
+shots=$out/shots.txt                      # "tick file" of every screenshot kept
+mkdir -p -- "$gamedir"
+: >"$window_captions"
 : >"$shots"
+log_open "$gamedir/ticks.txt"
+keep_on_failure() { cp -- "$gamedir"/*.txt "$gamedir"/*.qrp "$gamedir"/game.* "$out"/ 2>/dev/null; }
 
-started=()  # what this script started, in order; stopped in reverse order at exit
-game_pid=
-
-stop() {
-    local pid=$1 i
-    kill -TERM "$pid" 2>/dev/null || return 0
-    for ((i = 0; i < 50; i++)); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-}
-
-cleanup() {
-    local status=$? i
-    set +e
-    [[ -n $game_pid ]] && stop "$game_pid"
-    for ((i = ${#started[@]} - 1; i >= 0; i--)); do stop "${started[i]}"; done
-    if ((status == 0)); then
-        rm -rf -- "$out"
-    else
-        cp -- "$gamedir"/*.txt "$gamedir"/*.qrp "$gamedir"/game.* "$work"/*.log "$out"/ 2>/dev/null
-    fi
-    rm -rf -- "$work"
-    exit "$status"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-step() { echo "== $*"; }
-note() { echo "   $*"; }
-
-# fail WHAT [EXPECTED SEEN]
-fail() {
-    echo "FAIL: $1"
-    if (($# > 1)); then
-        echo "   expected: $2"
-        echo "   seen:     $3"
-    fi
-    if [[ -s $gamedir/game.err ]]; then
-        echo "   the game's standard error:"
-        sed 's/^/     | /' "$gamedir/game.err" | head -n 60
-    fi
-    echo "   screenshots and logs: $out"
-    exit 1
-}
-
-now_us() { local t=$EPOCHREALTIME; echo $((10#${t/[.,]/})); }  # either radix character
-
-game_alive() { [[ -n $game_pid ]] && kill -0 "$game_pid" 2>/dev/null; }
-
-# Sets tick_now to the number of the last frame the game has shown, 0 before the first.
-# Only whole lines count: a line being written has no newline yet and is skipped by read.
-read_tick() {
-    local line last=
-    if [[ -f $ticklog ]]; then
-        while IFS= read -r line; do last=$line; done <"$ticklog"
-    fi
-    if [[ $last =~ ^tick\ ([0-9]+)\  ]]; then tick_now=${BASH_REMATCH[1]}; else tick_now=0; fi
-}
-
-# Waits for the game to show a frame newer than the current one; sets seen_tick.
-# Polled finely because what follows must be done well within that tick.
-next_tick() {
-    read_tick
-    local from=$tick_now deadline=$(($(now_us) + 20000000))
-    while read_tick; ((tick_now <= from)); do
-        game_alive || fail "the game ended while it was being played"
-        (($(now_us) < deadline)) ||
-            fail "the game stopped ticking (has its window lost the focus?)" \
-                "a tick after tick $from within 20 s" "none"
-        sleep 0.01
-    done
-    seen_tick=$tick_now
-}
-
-# Reads the caption right after a tick; sets caption and caption_tick and notes them.
-# The caption is kept only if no tick came while it was read.
-observe() {
-    local tries t
-    for ((tries = 0; tries < 100; tries++)); do
-        next_tick
-        t=$seen_tick
-        caption=$(xdotool getwindowname "$main") || fail "cannot read the window's caption"
-        # A tick that had begun by now has written its log line after this pause.
-        sleep 0.05
-        read_tick
-        if ((tick_now == t)); then
-            caption_tick=$t
-            echo "$t $caption" >>"$observations"
-            return 0
-        fi
-    done
-    fail "could not read the caption between two ticks in 100 tries"
-}
-
-# pause_game / resume_game: the game ticks only while its window has the focus, so handing
-# the focus to a window of ours holds it still. A screenshot can take longer than a tick on
-# a busy machine; taken this way it still shows one tick's frame.
-pause_game() {
-    timeout 20 xdotool windowactivate --sync "$holder" ||
-        fail "cannot move the focus away from the game"
-    local last since deadline=$(($(now_us) + 20000000))
-    read_tick
-    last=$tick_now since=$(now_us)
-    while (($(now_us) - since < 400000)); do
-        (($(now_us) < deadline)) ||
-            fail "the game kept ticking without the focus" "no tick for 0.4 s" "tick $tick_now"
-        sleep 0.05
-        read_tick
-        if ((tick_now != last)); then last=$tick_now since=$(now_us); fi
-    done
-}
-resume_game() { activate; }
-
-# shot NAME: a screenshot of the paused game, with the tick it shows and its caption; sets
-# shot_file and shot_tick. A shot during which a tick came all the same is taken again.
+# shot NAME: a screenshot of the paused game, with the tick it shows; sets shot_file and
+# shot_tick. The window's title, read from X meanwhile, must be the caption the game logged.
 shot() {
-    local name=$1 tries t file
+    local name=$1 t title
     pause_game
-    for ((tries = 0; tries < 20; tries++)); do
-        read_tick
-        t=$tick_now
-        file=$out/shots/$(printf '%06d' "$t")-$name.png
-        caption=$(xdotool getwindowname "$main") || fail "cannot read the window's caption"
-        import -window "$main" "png:$file" 2>"$work/import.log" ||
-            fail "cannot take a screenshot of the window: $(cat "$work/import.log")"
-        read_tick
-        if ((tick_now == t)); then
-            shot_file=$file shot_tick=$t
-            echo "$t $file" >>"$shots"
-            echo "$t $caption" >>"$observations"
-            resume_game
-            return 0
-        fi
-        rm -f -- "$file"
-        pause_game
-    done
-    fail "could not take a screenshot without a tick coming in 20 tries"
-}
-
-activate() {
-    timeout 20 xdotool windowactivate --sync "$main" ||
-        fail "cannot give the game's window the focus"
+    t=$tick_now
+    title=$(xdotool getwindowname "$main") || fail "cannot read the window's caption"
+    [[ $title == "${captions[t]}" ]] ||
+        fail "the window's title is not the caption the game logged for tick $t" \
+            "${captions[t]}" "$title"
+    shot_file=$out/shots/$(printf '%06d' "$t")-$name.png
+    import -window "$main" "png:$shot_file" 2>"$work/import.log" ||
+        fail "cannot take a screenshot of the window: $(cat "$work/import.log")"
+    log_poll
+    ((log_paused && tick_now == t)) ||
+        fail "the game showed a frame while paused" "tick $t, paused" "tick $tick_now"
+    shot_tick=$t
+    echo "$t $shot_file" >>"$shots"
+    echo "$t $title" >>"$window_captions"
+    resume_game
 }
 
 # hold KEY CONDITION SECONDS WHAT: holds KEY down until the game has read it in two ticks
-# and CONDITION (a command run after each caption read) holds. The game reads held keys
-# once a tick, so a tap between two ticks would never be seen.
+# and CONDITION holds. CONDITION is tried on each tick in turn, with caption and caption_tick
+# set. The game reads held keys once a tick, so a tap between two ticks would never be seen.
 hold() {
-    local key=$1 condition=$2 seconds=$3 what=$4 from deadline
-    activate
+    local key=$1 condition=$2 seconds=$3 what=$4 from t deadline
+    resume_game
     xdotool keydown "$key"
-    read_tick
+    # A tick under way as the key went down may have missed it; the ones after cannot.
+    log_poll
     from=$tick_now
     deadline=$(($(now_us) + seconds * 1000000))
-    while :; do
-        observe
-        if ((caption_tick >= from + 3)) && $condition; then break; fi
+    for ((t = from + 1; ; t++)); do
+        wait_tick "$t"
+        caption=${captions[t]} caption_tick=$t
+        if ((t >= from + 3)) && $condition; then break; fi
         if (($(now_us) > deadline)); then
             xdotool keyup "$key"
             fail "holding $key for $seconds s did not bring the expected change" \
-                "$what" "caption '$caption' at tick $caption_tick"
+                "$what" "caption '$caption' at tick $t"
         fi
     done
     xdotool keyup "$key"
 }
 
-audio_size() { stat -c %s -- "$audio" 2>/dev/null || echo 0; }
-
-# wait_for SECONDS WHAT COMMAND...: polls COMMAND every 0.1 s until it succeeds.
-wait_for() {
-    local seconds=$1 what=$2 deadline
-    shift 2
-    deadline=$(($(now_us) + seconds * 1000000))
-    until "$@"; do
-        (($(now_us) < deadline)) || fail "timed out after $seconds s waiting for $what"
-        sleep 0.1
+# piece_after TICK: true once a tick after TICK has a piece (BF non-zero in its caption); sets
+# caption and caption_tick to the first such tick.
+piece_after() {
+    local t
+    log_poll
+    for ((t = $1 + 1; t <= tick_now; t++)); do
+        if [[ ${captions[t]} =~ $status_pattern ]] && ((BASH_REMATCH[3] != 0)); then
+            caption=${captions[t]} caption_tick=$t
+            return 0
+        fi
     done
+    return 1
 }
+
+audio_size() { stat -c %s -- "$audio" 2>/dev/null || echo 0; }
 
 # Number of pixels of IMAGE within a small distance of COLOUR.
 count_colour() {
@@ -258,35 +151,11 @@ audio_peak() {
 }
 
 [[ -x $game ]] || fail "no game program at $1"
-for tool in Xvfb openbox xmessage xdotool xprop xwininfo import compare convert od dd cmp timeout; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed (see tools/test.sh)"
-done
 
 ###############################################################################################
 step "1. X display and window manager"
-# The server picks a free display and tells its number on fd 3 once it takes connections.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" \
-    >"$work/xvfb.log" 2>&1 &
-started+=($!)
-display_ready() { [[ -s $work/display && $(cat "$work/display") =~ ^[0-9]+$ ]]; }
-wait_for 30 "Xvfb to start" display_ready
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
-unset WAYLAND_DISPLAY
-# Openbox gives new windows the focus, without which the game never ticks; its own home
-# keeps any personal configuration out.
-HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache \
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
-started+=($!)
-wm_ready() { [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id #"* ]]; }
-wait_for 30 "openbox to manage the display" wm_ready
-# A small window in the corner, away from the game's, to take the focus while shots are taken.
-xmessage -geometry +0+0 -name e2e-focus-holder "screenshot" >"$work/xmessage.log" 2>&1 &
-started+=($!)
-holder=$(timeout 20 xdotool search --sync --onlyvisible --classname e2e-focus-holder) ||
-    fail "the focus-holding window never appeared"
-holder=${holder%%$'\n'*}
-note "display $DISPLAY, openbox running"
+start_x
+note "display $DISPLAY, openbox running, focus holder $holder"
 
 ###############################################################################################
 step "2. Start in an empty folder: the missing best-score file is reported first"
@@ -296,42 +165,37 @@ step "2. Start in an empty folder: the missing best-score file is reported first
 (cd "$gamedir" && exec env SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=software \
     SDL_FRAMEBUFFER_ACCELERATION=0 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" \
     "$game" --window --record rec.qrp --tick-log ticks.txt) \
-    >"$gamedir/game.out" 2>"$gamedir/game.err" &
+    >"$gamedir/game.out" 2>"$game_err" &
 game_pid=$!
 
 box=
-find_box() {
+box_shown() {
     game_alive || fail "the game ended before it showed anything"
     # SDL falls back to standard error when it has no font for the box.
-    [[ $(cat "$gamedir/game.err") != *"$app_title: "* ]] ||
+    [[ $(cat "$game_err") != *"$app_title: "* ]] ||
         fail "the game could not show its message box (are X fonts, xfonts-base, installed?)"
-    # The box has no class, and only _NET_WM_NAME names it, so xdotool cannot search for it.
-    local tree
-    tree=$(xwininfo -root -tree)
-    [[ $tree =~ (0x[0-9a-f]+)\ \"Quarnel\ \ Ver\.1\.1\":\ \(\) ]] || return 1
-    box=${BASH_REMATCH[1]}
-    [[ $(xwininfo -id "$box" 2>/dev/null) == *"Map State: IsViewable"* ]]
+    find_box
 }
-wait_for 30 "the message box about the missing score.atb" find_box
+wait_for 60 "the message box about the missing score.atb" box_shown
 box_name=$(xprop -id "$box" _NET_WM_NAME)
 [[ $box_name == "_NET_WM_NAME(UTF8_STRING) = \"$app_title\"" ]] ||
     fail "the message box has the wrong title" "\"$app_title\"" "$box_name"
-main=$(timeout 10 xdotool search --sync --class quarnel) || fail "the game has no window"
-main=${main%%$'\n'*}
+find_main() {
+    main=$(xdotool search --class quarnel 2>/dev/null) && [[ -n $main ]] || return 1
+    main=${main%%$'\n'*}
+}
+wait_for 30 "the game's window to be made" find_main
 # The game waits on the box: nothing is shown or ticked behind it.
 [[ $(xwininfo -id "$main") == *"Map State: IsUnMapped"* ]] ||
     fail "the game window was shown before the box was answered" "unmapped" \
         "$(xwininfo -id "$main" | grep 'Map State')"
-read_tick
+log_poll
 ((tick_now == 0)) || fail "the game ticked behind the box" "no tick" "tick $tick_now"
 note "box $box titled \"$app_title\"; game window $main waiting behind it"
-timeout 20 xdotool windowactivate --sync "$box" key Return || fail "cannot answer the box"
-box_gone() { [[ $(xwininfo -id "$box" 2>/dev/null) != *"Map State: IsViewable"* ]]; }
-wait_for 20 "the box to close after Return" box_gone
+answer_box
 
-found=$(timeout 30 xdotool search --sync --onlyvisible --class quarnel) ||
-    fail "the game window never appeared after the box"
-[[ $found == "$main" ]] || fail "the wrong window appeared" "$main" "$found"
+main_shown() { [[ $(xwininfo -id "$main" 2>/dev/null) == *"Map State: IsViewable"* ]]; }
+wait_for 60 "the game window to show after the box" main_shown
 geometry=$(xwininfo -id "$main")
 [[ $geometry == *"Width: 640"* && $geometry == *"Height: 480"* ]] ||
     fail "the game window has the wrong size" "640x480" \
@@ -352,11 +216,10 @@ read -r _ _ main_x main_y < <(right_bottom "$main")
     fail "the focus-holding window covers the game's" "game window right of or below" \
         "holder ending at $holder_right,$holder_bottom; game at $main_x,$main_y"
 activate
-deadline=$(($(now_us) + 30000000))
-while observe; [[ $caption != "$title_caption" ]]; do
-    (($(now_us) < deadline)) || fail "the title caption never came" "$title_caption" "$caption"
-done
-note "window $main viewable, 640x480, title caption at tick $caption_tick"
+wait_tick 1
+[[ ${captions[1]} == "$title_caption" ]] ||
+    fail "the first tick's caption is not the title's" "$title_caption" "${captions[1]}"
+note "window $main viewable, 640x480, title caption at tick 1"
 
 ###############################################################################################
 step "3. The title on screen is the headless title frame"
@@ -374,82 +237,70 @@ note "screenshot at tick $shot_tick equals the headless frame of tick 1"
 step "4. Z starts a game: shutter, first piece, moved left, dropped until it locks"
 # All of the sound file so far was written before any sound could start.
 has_audio() { (($(audio_size) >= audio_bytes_per_second / 2)); }
-wait_for 30 "half a second of sound output in $audio" has_audio
+wait_for 60 "half a second of sound output in $audio" has_audio
 silent_bytes=$(audio_size)
 always() { true; }
-hold z always 20 "the key held over two ticks"
+hold z always 30 "the key held over two ticks"
+z_tick=$caption_tick
 
+# Between two screenshots the game runs on; should the first piece come, the shutter went by.
 shutter_seen() {
     shot shutter
     panel_px=$(count_colour "$shot_file" "$shutter_panel")
     frame_px=$(count_colour "$shot_file" "$shutter_frame")
-    ((panel_px >= 20000 && frame_px >= 2000))
+    ((panel_px >= 20000 && frame_px >= 2000)) && return 0
+    ! piece_after "$z_tick" ||
+        fail "the shutter went by between two screenshots (see the shutter shots)" \
+            "the shutter on a screenshot" "the first piece at tick $caption_tick"
+    return 1
 }
-wait_for 30 "the shutter to show (see the shutter shots)" shutter_seen
+wait_for 60 "the shutter to show (see the shutter shots)" shutter_seen
 sound_started_bytes=$(audio_size)
 note "shutter at tick $shot_tick: $panel_px panel and $frame_px frame pixels of grey"
 
-piece_spawned() {
-    observe
-    [[ $caption =~ $status_pattern ]] && ((BASH_REMATCH[3] != 0))
-}
-wait_for 30 "the first piece (BF non-zero in the caption)" piece_spawned
+piece_spawned() { game_alive && piece_after "$z_tick"; }
+wait_for 60 "the first piece (BF non-zero in the caption)" piece_spawned
 [[ $caption =~ $status_pattern ]]
 first_piece=${BASH_REMATCH[3]} first_x=${BASH_REMATCH[4]}
-lowest_y=${BASH_REMATCH[5]}
 note "piece $first_piece at column $first_x, tick $caption_tick: $caption"
 shot piece
 
 moved_left() {
     [[ $caption =~ $status_pattern ]] && ((BASH_REMATCH[4] < first_x))
 }
-hold Left moved_left 20 "BX below $first_x"
-note "moved left: $caption"
+hold Left moved_left 30 "BX below $first_x"
+note "moved left at tick $caption_tick: $caption"
 shot moved
 
-# A lock shows as the X/Y caption for one tick; should that tick go unseen, the next piece
-# gives it away, being of another type or higher up than the first one came.
-locked() {
-    [[ $caption =~ $lock_pattern ]] && return 0
-    [[ $caption =~ $status_pattern ]] || return 1
-    local bf=${BASH_REMATCH[3]} y=${BASH_REMATCH[5]}
-    ((bf != first_piece || y < lowest_y)) && return 0
-    ((y > lowest_y)) && lowest_y=$y
-    return 1
-}
-hold Down locked 60 "a lock caption X/Y, or a new piece"
-note "locked, seen at tick $caption_tick: $caption"
+# A lock shows as the X/Y caption for its one tick.
+locked() { [[ $caption =~ $lock_pattern ]]; }
+hold Down locked 60 "a lock caption X/Y"
+note "locked at tick $caption_tick: $caption"
 shot locked
 
 ###############################################################################################
 step "5. Alt+Enter switches to full screen and back, and is not button 2"
 full_screen() { xprop -id "$main" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_FULLSCREEN; }
 windowed() { ! full_screen; }
-hold alt+Return full_screen 20 "the window full screen"
+hold alt+Return full_screen 30 "the window full screen"
 geometry=$(xwininfo -id "$main")
 [[ $geometry != *"Width: 640"* ]] || fail "full screen kept the window's size" "1024x768" \
     "$(grep -E 'Width|Height' <<<"$geometry" | tr -s ' \n' ' ')"
-hold alt+Return windowed 20 "the window back in a window"
+hold alt+Return windowed 30 "the window back in a window"
 back_to_size() { [[ $(xwininfo -id "$main") == *"Width: 640"*"Height: 480"* ]]; }
-wait_for 20 "the window back at 640x480" back_to_size
+wait_for 30 "the window back at 640x480" back_to_size
 note "full screen and back; caption $caption"
 
 ###############################################################################################
 step "6. Alt+F4 closes the game, which saves the best score"
-activate
-observe
-last_tick=$caption_tick last_caption=$caption
+resume_game
 xdotool key alt+F4
-ended() { ! game_alive; }
-wait_for 30 "the game to end after Alt+F4" ended
-status=0
-wait "$game_pid" || status=$?
-game_pid=  # reaped: its number is no longer ours
-((status == 0)) || fail "the game's exit status after Alt+F4" "0" "$status"
+wait_for 60 "the game to end after Alt+F4" game_ended
+((game_status == 0)) || fail "the game's exit status after Alt+F4" "0" "$game_status"
 [[ -f $gamedir/score.atb ]] || fail "the game wrote no score.atb"
 score=$(od -An -c "$gamedir/score.atb" | tr -s ' ' | sed 's/^ //')
 [[ $score == '0 \r \n' ]] || fail "score.atb holds the wrong bytes" '0 \r \n' "$score"
-read_tick
+log_poll
 final_tick=$tick_now
 note "exit status 0, score.atb = \"0\\r\\n\", $final_tick ticks played"
 
@@ -466,21 +317,20 @@ cp -- "$work/replay/trace.txt" "$out/trace.txt"
 traced=$(wc -l <"$work/replay/trace.txt")
 ((traced == final_tick)) ||
     fail "the recording does not hold every tick played" "$final_tick ticks" "$traced ticks"
-# Each caption read in the window is the trace's caption of the same tick.
-mismatch=$(awk 'NR == FNR { traced[$1] = $2; next }
-                traced[$1] != $2 { printf "tick %s: window %s, headless %s\n", $1, $2, traced[$1] }' \
-    "$work/replay/trace.txt" "$observations" | head -n 5)
-[[ -z $mismatch ]] || fail "captions in the window differ from the headless replay" \
-    "the trace's captions" "$mismatch"
-last_traced=$(awk 'END { print $2 }' "$work/replay/trace.txt")
-if ((last_tick == final_tick)); then
-    [[ $last_traced == "$last_caption" ]] ||
-        fail "the replay ends on another caption than the window did" "$last_caption" "$last_traced"
-    note "$(wc -l <"$observations") captions agree; both end on $last_caption"
-else
-    # The close came a tick later than the last look; that tick's caption was not seen.
-    note "$(wc -l <"$observations") captions agree; the last one read was at tick $last_tick of $final_tick"
-fi
+# Every tick's caption, as the game logged it, and every window title read from X, is the
+# trace's caption of the same tick.
+awk '$1 == "tick" { c = $0; sub(/^tick [0-9]+ [0-9]+ /, "", c); print $2, c }' \
+    "$gamedir/ticks.txt" >"$out/logged-captions.txt"
+logged=$(wc -l <"$out/logged-captions.txt")
+((logged == final_tick)) || fail "the tick log misses ticks" "$final_tick" "$logged"
+for seen in logged window; do
+    mismatch=$(awk -v seen="$seen" 'NR == FNR { traced[$1] = $2; next }
+                    traced[$1] != $2 { printf "tick %s: %s %s, headless %s\n", $1, seen, $2, traced[$1] }' \
+        "$work/replay/trace.txt" "$out/$seen-captions.txt" | head -n 5)
+    [[ -z $mismatch ]] || fail "captions in the window differ from the headless replay" \
+        "the trace's captions" "$mismatch"
+done
+note "the captions of all $final_tick ticks and $(wc -l <"$window_captions") window titles agree"
 
 max_shot=$(awk '$1 > m { m = $1 } END { print m + 0 }' "$shots")
 (cd "$work/replay" && "$game" --headless --replay "$gamedir/rec.qrp" --ticks "$max_shot" \

@@ -83,20 +83,24 @@ class Game:
             f.write(f"{self.pid}\n")
         self.window = None
         self.renderer = "not reported"
+        self.last_caption = "no tick yet"
 
     def log(self):
-        """(start T, [(tick N, T), ...]) as far as written; notes the renderer it names."""
+        """(start T, [(tick N, T), ...]) as far as written; notes the renderer it names and
+        the caption of the last tick. Lines of other kinds (pause, resume) are passed over."""
         start, ticks = None, []
         try:
             with open(self.log_path) as f:
                 for line in f:
                     if not line.endswith("\n"):
                         break
-                    words = line.split()
+                    # "tick N T CAPTION": the caption, being the rest of the line, may hold blanks.
+                    words = line[:-1].split(" ", 3)
                     if words[0] == "start":
                         start = int(words[1])
                     elif words[0] == "tick":
                         ticks.append((int(words[1]), int(words[2])))
+                        self.last_caption = words[3] if len(words) > 3 else ""
                     elif words[0] == "renderer":
                         self.renderer = line[len("renderer "):].strip()
         except FileNotFoundError:
@@ -128,7 +132,9 @@ class Game:
         return self.window
 
     def caption(self):
-        return xdotool("getwindowname", self.find_window(), check=False)
+        """The caption the last tick left, as the game's tick log gives it."""
+        self.log()
+        return self.last_caption
 
     def press_start(self):
         win = self.find_window()
