@@ -100,7 +100,8 @@ class MessageLoop {
             }
             FollowFocus();
             // A pad's Back and Start, held, are the close command as Alt+F4 is.
-            if (devices_.CloseRequested(Clock::now()) && Close()) return;
+            if (devices_.CloseRequested(Clock::now()) && Close(TForm1::CloseSource::Player))
+                return status_;
             const auto now = Clock::now();
             if (form_.Timer.Due(now)) Tick(now);
         }

@@ -38,7 +38,7 @@ class ControllerPlayTest : public test::ScratchDirectoryTest {
         input_.emplace(KeyboardAssigns, nullptr);
         form_.emplace(game_,
                       TForm1::Components{surface_, pictures_, timer_, *input_, waves_, sound_},
-                      TForm1::Window{caption_, errors_}, dir_ / "score.atb");
+                      TForm1::Window{caption_, errors_, errors_}, dir_ / "score.atb");
         form_->FormCreate(1);
     }
     void TearDown() override {
@@ -108,7 +108,7 @@ TEST_F(ControllerPlayTest, APadStartsPlaysAndClosesTheGame) {
     EXPECT_FALSE(input_->CloseRequested(now));
     EXPECT_FALSE(input_->CloseRequested(now + std::chrono::milliseconds(500)));
     ASSERT_TRUE(input_->CloseRequested(now + std::chrono::seconds(1)));
-    EXPECT_TRUE(form_->FormClose());
+    EXPECT_TRUE(form_->FormClose().saved);
     EXPECT_EQ(ReadBytes(dir_ / "score.atb"), "250\r\n");
 }
 
