@@ -61,7 +61,9 @@ std::string VersionText() {
            "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
-bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
+namespace {
+
+bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
     out = CommandLine{};
     bool scaleGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -186,6 +188,15 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+Expected<CommandLine, std::string> ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine options;
+    std::string error;
+    if (!Parse(args, options, error)) return Unexpected(error);
+    return options;
 }
 
 }  // namespace quarnel

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Expected.h"
+
 namespace quarnel {
 
 // How the 640 x 480 picture is fitted to the window or the screen.
@@ -34,9 +36,8 @@ struct CommandLine {
     bool operator==(const CommandLine&) const = default;
 };
 
-// Accepts "--name value" and "--name=value", and -h and -V for --help and --version. On a usage
-// error returns false and sets `error`.
-bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error);
+// Accepts "--name value" and "--name=value"; a usage error says which argument is wrong.
+Expected<CommandLine, std::string> ParseCommandLine(const std::vector<std::string>& args);
 
 std::string UsageText();
 // What --version prints: name and version, copyright and licence.

@@ -11,13 +11,13 @@
 int main(int argc, char** argv) {
     using namespace quarnel;
     const std::vector<std::string> args(argv + 1, argv + argc);
-    CommandLine options;
-    std::string error;
-    if (!ParseCommandLine(args, options, error)) {
+    const auto parsed = ParseCommandLine(args);
+    if (!parsed) {
         std::fprintf(stderr, "quarnel: %s\nTry 'quarnel --help' for more information.\n",
-                     error.c_str());
+                     parsed.error().c_str());
         return 2;
     }
+    const CommandLine& options = *parsed;
     if (options.help) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
@@ -26,9 +26,11 @@ int main(int argc, char** argv) {
         std::fputs(VersionText().c_str(), stdout);
         return 0;
     }
-    if (options.dataDir && !EnterDataDirectory(*options.dataDir, error)) {
-        std::fprintf(stderr, "quarnel: %s\n", error.c_str());
-        return 2;
+    if (options.dataDir) {
+        if (const auto entered = EnterDataDirectory(*options.dataDir); !entered) {
+            std::fprintf(stderr, "quarnel: %s\n", entered.error().c_str());
+            return 2;
+        }
     }
     if (options.headless) return RunHeadless(options, HighScoreFileName, stderr);
     return RunLive(options, HighScoreFileName, stderr);

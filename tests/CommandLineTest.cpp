@@ -13,10 +13,9 @@ namespace quarnel {
 namespace {
 
 CommandLine Parsed(const std::vector<std::string>& args) {
-    CommandLine options;
-    std::string error;
-    EXPECT_TRUE(ParseCommandLine(args, options, error)) << error;
-    return options;
+    const auto options = ParseCommandLine(args);
+    EXPECT_TRUE(options) << options.error();
+    return options.value_or(CommandLine{});
 }
 
 TEST(CommandLineTest, ShortFormsOfHelpAndVersion) {
@@ -52,10 +51,9 @@ TEST(CommandLineTest, UsageErrorsNameTheArgument) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
-        CommandLine options;
-        std::string error;
-        EXPECT_FALSE(ParseCommandLine(c.args, options, error));
-        EXPECT_EQ(error, c.error);
+        const auto options = ParseCommandLine(c.args);
+        ASSERT_FALSE(options);
+        EXPECT_EQ(options.error(), c.error);
     }
 }
 
@@ -84,10 +82,11 @@ TEST(CommandLineTest, UsageLinesListEveryFlag) {
     for (const char* flag : {"--window", "--data-dir", "--trace-draws", "-h", "--version"})
         EXPECT_TRUE(listed.contains(flag)) << flag << " in " << testing::PrintToString(listed);
     for (const std::string& flag : listed) {
-        CommandLine parsed;
-        std::string error;
-        ParseCommandLine({flag}, parsed, error);
-        EXPECT_EQ(error.find("unknown argument"), std::string::npos) << error;
+        const auto parsed = ParseCommandLine({flag});
+        if (!parsed) {
+            EXPECT_EQ(parsed.error().find("unknown argument"), std::string::npos)
+                << parsed.error();
+        }
     }
 }
 

@@ -30,15 +30,13 @@ TEST(DataDirectoryTest, XdgNamesTheDataHomeOrItsDefault) {
         SCOPED_TRACE(testing::Message()
                      << c.given << " XDG_DATA_HOME=" << (c.xdgDataHome ? c.xdgDataHome : "(unset)")
                      << " HOME=" << (c.home ? c.home : "(unset)"));
-        std::string error;
-        const auto path = DataDirectoryPath(c.given, c.xdgDataHome, c.home, error);
+        const auto path = DataDirectoryPath(c.given, c.xdgDataHome, c.home);
         if (c.path) {
-            ASSERT_TRUE(path.has_value());
+            ASSERT_TRUE(path) << path.error();
             EXPECT_EQ(path->string(), c.path);
-            EXPECT_EQ(error, "");
         } else {
-            EXPECT_FALSE(path.has_value());
-            EXPECT_NE(error.find("HOME"), std::string::npos) << error;
+            ASSERT_FALSE(path);
+            EXPECT_NE(path.error().find("HOME"), std::string::npos) << path.error();
         }
     }
 }

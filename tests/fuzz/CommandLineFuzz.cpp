@@ -44,6 +44,8 @@ void CheckCombination(const CommandLine& c) {
         Fail("a headless option in the live game");
     }
     if (c.frames && c.frames->empty()) Fail("an empty frames directory");
+    if (c.dataDir && c.dataDir->empty()) Fail("an empty data directory");
+    if (c.headless && c.scale != quarnel::ssFit) Fail("headless with a live-game scale");
 }
 
 std::vector<std::string> WrittenOut(const CommandLine& c, bool joined) {
@@ -67,6 +69,7 @@ std::vector<std::string> WrittenOut(const CommandLine& c, bool joined) {
     };
     flag(c.help, "--help");
     flag(c.version, "--version");
+    option(c.dataDir, "--data-dir");
     flag(c.headless, "--headless");
     option(c.replay, "--replay");
     option(c.seed, "--seed");
@@ -75,6 +78,7 @@ std::vector<std::string> WrittenOut(const CommandLine& c, bool joined) {
     flag(c.traceDraws, "--trace-draws");
     option(c.frames, "--frames");
     flag(c.window, "--window");
+    if (c.scale != quarnel::ssFit) option(std::optional<std::string>("integer"), "--scale");
     option(c.record, "--record");
     option(c.tickLog, "--tick-log");
     return args;
@@ -84,19 +88,16 @@ std::vector<std::string> WrittenOut(const CommandLine& c, bool joined) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<std::string> args = Split({reinterpret_cast<const char*>(data), size});
-    CommandLine parsed;
-    std::string error;
-    if (!quarnel::ParseCommandLine(args, parsed, error)) {
-        if (error.empty()) Fail("refused without a reason");
+    const auto parsed = quarnel::ParseCommandLine(args);
+    if (!parsed) {
+        if (parsed.error().empty()) Fail("refused without a reason");
         return 0;
     }
-    if (!error.empty()) Fail("accepted with an error: " + error);
-    CheckCombination(parsed);
+    CheckCombination(*parsed);
     for (bool joined : {true, false}) {
-        CommandLine again;
-        if (!quarnel::ParseCommandLine(WrittenOut(parsed, joined), again, error))
-            Fail("written out again, it is refused: " + error);
-        if (!(again == parsed)) Fail("written out again, it means something else");
+        const auto again = quarnel::ParseCommandLine(WrittenOut(*parsed, joined));
+        if (!again) Fail("written out again, it is refused: " + again.error());
+        if (!(*again == *parsed)) Fail("written out again, it means something else");
     }
     return 0;
 }
