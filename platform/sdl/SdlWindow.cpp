@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlWindow.h"
 
+#include <cmath>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -23,10 +24,18 @@ bool HasGpu() {
     return false;
 }
 
+// Whether a picture of width x height, scaled to fit with its aspect kept, fills an output of
+// w x h: the test SDL makes before it scales without bars.
+bool Fills(int width, int height, int w, int h) {
+    if (w <= 0 || h <= 0 || height <= 0) return false;
+    const float want = static_cast<float>(width) / height;
+    return std::fabs(want - static_cast<float>(w) / h) < 0.0001f;
+}
+
 }  // namespace
 
 SdlWindow::SdlWindow(int width, int height, std::string_view title, bool fullScreen)
-    : caption_(title) {
+    : width_(width), height_(height), caption_(title) {
     // Square pixels, unblurred, whatever the scale.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // Defaults only: SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION still choose.
@@ -57,7 +66,8 @@ void SdlWindow::Show() {
     SDL_RaiseWindow(window_.get());
 }
 
-void SdlWindow::Present(SDL_Surface& frame) {
+void SdlWindow::Present(const SDL_Surface& frame, bool changed) {
+    if (presented_ && !changed) return;
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture_.get(), nullptr, &pixels, &pitch) != 0) return;
@@ -68,7 +78,11 @@ void SdlWindow::Present(SDL_Surface& frame) {
 }
 
 void SdlWindow::Redraw() {
-    SDL_RenderClear(renderer_.get());
+    // Bars around the picture are cleared; where it fills the window, nothing is.
+    int w = 0, h = 0;
+    if (!presented_ || SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0 ||
+        !Fills(width_, height_, w, h))
+        SDL_RenderClear(renderer_.get());
     if (presented_) SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
     SDL_RenderPresent(renderer_.get());
 }

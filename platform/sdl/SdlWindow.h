@@ -30,7 +30,8 @@ class SdlWindow final : public FramePresenter, public Caption {
     SdlWindow(int width, int height, std::string_view title, bool fullScreen);
 
     void Show();
-    void Present(SDL_Surface& frame) override;
+    // Shows the frame, unless it is the one already shown.
+    void Present(const SDL_Surface& frame, bool changed) override;
     // Draws the last frame again, as after the window was uncovered or resized.
     void Redraw();
     void SetCaption(std::string_view text) override;
@@ -43,6 +44,8 @@ class SdlWindow final : public FramePresenter, public Caption {
     std::string RendererDescription() const;
 
   private:
+    int width_;  // of the picture
+    int height_;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
     std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
