@@ -13,10 +13,10 @@
 #include "app/ReplayRecorder.h"
 #include "app/ReplayThenPlayer.h"
 #include "app/TickLog.h"
+#include "platform/sdl/SdlBackgroundSound.h"
 #include "platform/sdl/SdlErrorBox.h"
 #include "platform/sdl/SdlImageList.h"
 #include "platform/sdl/SdlInput.h"
-#include "platform/sdl/SdlSound.h"
 #include "platform/sdl/SdlSurface.h"
 #include "platform/sdl/SdlWindow.h"
 #include "render/PictureCatalogue.h"
@@ -183,6 +183,10 @@ int RunLive(const CommandLine& options, const std::filesystem::path& highScoreFi
         return 1;
     }
     try {
+        // The sound device and its waves come up in the background while the rest does.
+        SdlBackgroundSound sound(WaveFiles(), [err](const std::string& why) {
+            std::fprintf(err, "quarnel: no sound, playing silently: %s\n", why.c_str());
+        });
         // The components, in the main form's order.
         SdlSurface surface;
         SdlWindow window(ScreenWidth, ScreenHeight, ApplicationTitle, !options.window);
@@ -193,16 +197,10 @@ int RunLive(const CommandLine& options, const std::filesystem::path& highScoreFi
         TickTimer timer;
         SdlInput devices(KeyboardAssigns, window.Handle());
         ReplayThenPlayer input(devices, options.replay ? &replay : nullptr);
-        // The device opens before the wave list, which loads its waves onto it.
-        SdlSoundDevice sound;
-        if (!sound.Open())
-            std::fprintf(err, "quarnel: no sound, playing silently: %s\n", sound.Failure().c_str());
-        const auto waveFiles = WaveFiles();
-        SdlWaveList waves(sound, waveFiles);
 
         SdlErrorBox errors(window.Handle());
         GameState game{};
-        TForm1 form(game, {surface, pictures, timer, input, waves, sound}, {window, errors},
+        TForm1 form(game, {surface, pictures, timer, input, sound, sound}, {window, errors},
                     highScoreFile);
         form.FormCreate(seed);
         window.Show();
