@@ -8,17 +8,12 @@
 
 #include "platform/Caption.h"
 #include "platform/sdl/FramePresenter.h"
+#include "platform/sdl/WindowPicture.h"
 
 namespace quarnel {
 
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-};
-struct RendererDeleter {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
-struct TextureDeleter {
-    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 };
 
 // The game's window: shows each flipped frame scaled to fit with its aspect kept (black bars
@@ -40,17 +35,15 @@ class SdlWindow final : public FramePresenter, public Caption {
 
     SDL_Window* Handle() const { return window_.get(); }
     bool FullScreen() const;
-    // The SDL renderer in use, with "vsync" or "no vsync", and for OpenGL the GL renderer.
-    std::string RendererDescription() const;
+    // The SDL renderer in use, with "vsync" or "no vsync", and for OpenGL the GL renderer; or
+    // that frames go straight into the window.
+    std::string RendererDescription() const { return picture_->Description(); }
 
   private:
-    int width_;  // of the picture
-    int height_;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
-    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
-    std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
+    std::unique_ptr<WindowPicture> picture_;  // ended before the window
     std::string caption_;
-    bool presented_ = false;  // a frame is in the texture
+    bool presented_ = false;  // a frame has been shown
 };
 
 }  // namespace quarnel
