@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <exception>
+#include <future>
 #include <string>
 #include <string_view>
 
@@ -177,6 +178,8 @@ int RunLive(const CommandLine& options, const std::filesystem::path& highScoreFi
         std::fprintf(err, "quarnel: %s\n", error.c_str());
         return 2;
     }
+    // The pictures are decoded while SDL's video starts.
+    auto decoding = std::async(std::launch::async, [] { return LoadPictures(PictureSources()); });
     SdlSession sdl;
     if (!sdl.Ok()) {
         std::fprintf(err, "quarnel: cannot open the display: %s\n", SDL_GetError());
@@ -192,7 +195,7 @@ int RunLive(const CommandLine& options, const std::filesystem::path& highScoreFi
         SdlWindow window(ScreenWidth, ScreenHeight, ApplicationTitle, !options.window);
         surface.SetPresenter(&window);
         log.Renderer(window.RendererDescription());
-        SdlImageList pictures(surface, PictureSources());
+        SdlImageList pictures(surface, decoding.get());
         if (const SurfacePtr icon = pictures.CopyPattern(piBlock, 0)) window.SetIcon(*icon);
         TickTimer timer;
         SdlInput devices(KeyboardAssigns, window.Handle());

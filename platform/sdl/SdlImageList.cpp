@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlImageList.h"
 
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -35,13 +36,22 @@ KeyedPicture LoadPicture(const PictureSource& source, const SDL_PixelFormat& for
 
 }  // namespace
 
-SdlImageList::SdlImageList(SdlSurface& target, std::span<const PictureSource> pictures)
-    : target_(target) {
-    items_.reserve(pictures.size());
-    const SDL_PixelFormat& format = *std::as_const(target).Pixels().format;
+std::vector<KeyedPicture> LoadPictures(std::span<const PictureSource> pictures) {
+    const std::unique_ptr<SDL_PixelFormat, decltype(&SDL_FreeFormat)> format(
+        SDL_AllocFormat(ScreenFormat), SDL_FreeFormat);
+    if (!format) throw std::runtime_error(std::string("pictures: ") + SDL_GetError());
+    std::vector<KeyedPicture> loaded;
+    loaded.reserve(pictures.size());
     for (const PictureSource& source : pictures)
-        items_.push_back(LoadPicture(source, format));
+        loaded.push_back(LoadPicture(source, *format));
+    return loaded;
 }
+
+SdlImageList::SdlImageList(SdlSurface& target, std::span<const PictureSource> pictures)
+    : SdlImageList(target, LoadPictures(pictures)) {}
+
+SdlImageList::SdlImageList(SdlSurface& target, std::vector<KeyedPicture> pictures)
+    : target_(target), items_(std::move(pictures)) {}
 
 void SdlImageList::DrawPattern(int item, int x, int y, int pattern) {
     if (item < 0 || item >= Count() || !items_[item].Patterns().Has(pattern)) return;

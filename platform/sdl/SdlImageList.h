@@ -17,6 +17,8 @@ class SdlImageList final : public ImageList {
   public:
     // Throws std::runtime_error naming the picture when one cannot be decoded or converted.
     SdlImageList(SdlSurface& target, std::span<const PictureSource> pictures);
+    // The pictures as LoadPictures made them, for the surface's format.
+    SdlImageList(SdlSurface& target, std::vector<KeyedPicture> pictures);
 
     void DrawPattern(int item, int x, int y, int pattern) override;
 
@@ -29,5 +31,10 @@ class SdlImageList final : public ImageList {
     SdlSurface& target_;
     std::vector<KeyedPicture> items_;
 };
+
+// Decodes the pictures and converts them to the surface's format. Needs no more of SDL than
+// its surfaces, so it may run on a thread of its own while SDL's video starts. Throws
+// std::runtime_error naming the picture when one cannot be decoded or converted.
+std::vector<KeyedPicture> LoadPictures(std::span<const PictureSource> pictures);
 
 }  // namespace quarnel
