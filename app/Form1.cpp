@@ -39,12 +39,14 @@ void TForm1::FormCreate(uint32_t seed) {
 }
 
 void TForm1::TimerTimer() {
+    // A frame that nobody sees is left out; the frame changes nothing but the screen.
+    const bool framed = !(DXDraw.Unseen() && List.Unseen());
     DXInput.Update();
-    window_.caption.SetCaption(StatusCaption(game_));
-    BeginFrame(DXDraw, List);
+    window_.caption.SetCaption(StatusCaption(game_).Text());
+    if (framed) BeginFrame(DXDraw, List);
     StepServices services{DXInput.States(), random_, Wave, window_.caption};
     RunPhaseStep(game_, services);
-    FinishFrame(game_, DXDraw, List);
+    if (framed) FinishFrame(game_, DXDraw, List);
 }
 
 TForm1::CloseResult TForm1::FormClose(CloseSource source) {

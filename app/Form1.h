@@ -45,7 +45,8 @@ class TForm1 {
     TForm1(GameState& game, Components components, Window window,
            std::filesystem::path highScoreFile);
 
-    // One tick: input, status caption, frame begun, one phase step, frame finished.
+    // One tick: input, status caption, frame begun, one phase step, frame finished; the frame
+    // is left out when neither the surface nor the pictures are seen.
     void TimerTimer();
     // Seeds the generator, loads the high score and sets the game at the title.
     void FormCreate(uint32_t seed);

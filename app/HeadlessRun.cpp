@@ -6,6 +6,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/DisplayPath.h"
 #include "app/DrawTrace.h"
@@ -24,32 +26,43 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// The trace goes to a file of its own or to standard output, gathered into large writes.
-// Before Open it is off, and Add and Finish do nothing.
+// The trace goes to a file of its own or to standard output. Lines are written straight into
+// one buffer, which goes out in large writes. Before Open it is off, and Add and Finish do
+// nothing.
 class TraceOutput {
   public:
     bool Open(const std::string& name, std::FILE* err) {
         name_ = name;
         if (name == "-") {
             file_ = stdout;
-            return true;
+        } else {
+            owned_.reset(std::fopen(name.c_str(), "wb"));
+            file_ = owned_.get();
+            if (!file_)
+                std::fprintf(err, "quarnel: %s: %s\n", DisplayPath(name).c_str(),
+                             std::strerror(errno));
         }
-        owned_.reset(std::fopen(name.c_str(), "wb"));
-        file_ = owned_.get();
-        if (!file_)
-            std::fprintf(err, "quarnel: %s: %s\n", DisplayPath(name).c_str(), std::strerror(errno));
+        buffer_.resize(kBlockSize);
         return file_ != nullptr;
     }
 
     bool On() const { return file_ != nullptr; }
 
-    // `draws` is the frame's draw list, or nothing when the trace leaves it out.
-    void Add(uint64_t tick, const HeadlessProgram& program, std::optional<std::string_view> draws) {
+    // `draws` is the frame's draw list, or null when the trace leaves it out.
+    void Add(uint64_t tick, const HeadlessProgram& program, const DrawTrace* draws) {
         if (!On()) return;
-        AppendTraceLine(buffer_, tick, program.caption.Text(), program.game, program.waves.Played(),
-                        draws);
-        buffer_ += '\n';
-        if (buffer_.size() >= kBlockSize) Flush();
+        const std::string_view caption = program.caption.Text();
+        const std::vector<int>& waves = program.waves.Played();
+        const size_t bound = TraceLineBound(caption.size(), waves.size()) +
+                             (draws ? kDrawField.size() + draws->Bound() : 0) + 1;
+        if (buffer_.size() - used_ < bound) {
+            Flush();
+            if (buffer_.size() < bound) buffer_.resize(bound);
+        }
+        char* out = WriteTraceLine(buffer_.data() + used_, tick, caption, program.game, waves);
+        if (draws) out = draws->Write(WriteText(out, kDrawField));
+        *out++ = '\n';
+        used_ = static_cast<size_t>(out - buffer_.data());
     }
 
     // Writes out what is left; false, with the reason on `err`, when any write failed.
@@ -64,11 +77,12 @@ class TraceOutput {
     }
 
   private:
-    static constexpr size_t kBlockSize = 1 << 16;
+    static constexpr size_t kBlockSize = 1 << 18;
+    static constexpr std::string_view kDrawField = " draw=";
 
     void Flush() {
-        if (ok_ && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) Fail();
-        buffer_.clear();
+        if (ok_ && used_ && std::fwrite(buffer_.data(), 1, used_, file_) != used_) Fail();
+        used_ = 0;
     }
     void Fail() {
         ok_ = false;
@@ -81,7 +95,8 @@ class TraceOutput {
     std::string name_;
     std::unique_ptr<std::FILE, FileCloser> owned_;
     std::FILE* file_ = nullptr;
-    std::string buffer_;
+    std::vector<char> buffer_;
+    size_t used_ = 0;
     bool ok_ = true;
     int error_ = 0;
 };
@@ -110,22 +125,30 @@ int RunHeadless(const CommandLine& options, const std::filesystem::path& highSco
     TraceOutput trace;
     if (options.trace && !trace.Open(*options.trace, err)) return 2;
 
-    // The frames are composed headless exactly as on screen; only the flip shows nothing.
+    // Pixels are composed only for the frame files, exactly as on screen; the draw list needs
+    // the draws alone, and the rest of the trace neither.
+    NullSurface noSurface;
+    NullImageList noPictures;
     std::optional<SdlSurface> surface;
     std::optional<SdlImageList> pictures;
-    try {
-        surface.emplace();
-        pictures.emplace(*surface, PictureSources());
-    } catch (const std::exception& e) {
-        std::fprintf(err, "quarnel: %s\n", e.what());
-        return 1;
+    if (frames) {
+        try {
+            surface.emplace();
+            pictures.emplace(*surface, PictureSources());
+        } catch (const std::exception& e) {
+            std::fprintf(err, "quarnel: %s\n", e.what());
+            return 1;
+        }
+        surface->SetPresenter(&*frames);
     }
-    if (frames) surface->SetPresenter(&*frames);
-    DrawTrace drawn(*pictures);
+    Surface& drawOn = surface ? static_cast<Surface&>(*surface) : noSurface;
+    ImageList& drawWith = pictures ? static_cast<ImageList&>(*pictures) : noPictures;
+    DrawTrace drawn(drawWith);
     drawn.SetOn(options.traceDraws);
+    ImageList& drawThrough = options.traceDraws ? static_cast<ImageList&>(drawn) : drawWith;
 
     StderrErrorBox errors;
-    HeadlessProgram program(*surface, drawn, errors, highScoreFile);
+    HeadlessProgram program(drawOn, drawThrough, errors, highScoreFile);
     program.form.FormCreate(options.seed.value_or(replay.seed.value_or(SeedFromTimeOfDay())));
 
     const uint64_t ticks = options.ticks.value_or(replay.TickCount());
@@ -133,9 +156,7 @@ int RunHeadless(const CommandLine& options, const std::filesystem::path& highSco
     for (uint64_t n = 1; n <= ticks; ++n) {
         drawn.Clear();
         program.Tick(cursor.Next());
-        trace.Add(
-            n, program,
-            options.traceDraws ? std::optional<std::string_view>(drawn.Draws()) : std::nullopt);
+        trace.Add(n, program, options.traceDraws ? &drawn : nullptr);
     }
 
     const bool saved = program.form.FormClose(TForm1::CloseSource::System).saved;

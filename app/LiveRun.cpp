@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <exception>
+#include <future>
 #include <string>
 #include <string_view>
 
@@ -14,11 +15,11 @@
 #include "app/ReplayThenPlayer.h"
 #include "app/TickLog.h"
 #include "platform/StopSignals.h"
+#include "platform/sdl/SdlBackgroundSound.h"
 #include "platform/sdl/SdlErrorBox.h"
 #include "platform/sdl/SdlIcon.h"
 #include "platform/sdl/SdlImageList.h"
 #include "platform/sdl/SdlInput.h"
-#include "platform/sdl/SdlSound.h"
 #include "platform/sdl/SdlSurface.h"
 #include "platform/sdl/SdlWindow.h"
 #include "render/AppIcon.h"
@@ -204,8 +205,11 @@ int RunLive(const CommandLine& options, const std::filesystem::path& highScoreFi
             return 2;
         }
     }
-    // Before SDL starts its threads, so that they are made with the handlers in place.
+    // Before SDL or anything else starts threads, so that they are made with the handlers in
+    // place.
     StopSignals signals;
+    // The pictures are decoded while SDL's video starts.
+    auto decoding = std::async(std::launch::async, [] { return LoadPictures(PictureSources()); });
     SdlSession sdl;
     if (!sdl.Ok()) {
         std::fprintf(err, "quarnel: cannot open the display: %s\n", SDL_GetError());
@@ -213,28 +217,26 @@ int RunLive(const CommandLine& options, const std::filesystem::path& highScoreFi
     }
     int status = 0;
     try {
+        // The sound device and its waves come up in the background while the rest does.
+        SdlBackgroundSound sound(WaveFiles(), [err](const std::string& why) {
+            std::fprintf(err, "quarnel: no sound, playing silently: %s\n", why.c_str());
+        });
         // The components, in the main form's order.
         SdlSurface surface;
         SdlWindow window(ScreenWidth, ScreenHeight, ApplicationTitle, !options.window);
         window.SetIntegerScale(options.scale == ssInteger);
         surface.SetPresenter(&window);
         log.Renderer(window.RendererDescription());
-        SdlImageList pictures(surface, PictureSources());
+        SdlImageList pictures(surface, decoding.get());
         if (const SurfacePtr icon = PaintIcon(pictures, AppIcon)) window.SetIcon(*icon);
         TickTimer timer;
         SdlInput devices(KeyboardAssigns, window.Handle());
         ReplayThenPlayer input(devices, options.replay ? &replay : nullptr);
-        // The device opens before the wave list, which loads its waves onto it.
-        SdlSoundDevice sound;
-        if (!sound.Open())
-            std::fprintf(err, "quarnel: no sound, playing silently: %s\n", sound.Failure().c_str());
-        const auto waveFiles = WaveFiles();
-        SdlWaveList waves(sound, waveFiles);
 
         SdlErrorBox errors(window.Handle());
         StderrErrorBox console;
         GameState game{};
-        TForm1 form(game, {surface, pictures, timer, input, waves, sound},
+        TForm1 form(game, {surface, pictures, timer, input, sound, sound},
                     {window, errors, console}, highScoreFile);
         form.FormCreate(seed);
         window.Show();

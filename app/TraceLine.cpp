@@ -1,15 +1,15 @@
 #include "app/TraceLine.h"
 
+#include <algorithm>
+
 #include "game/WaveItems.h"
 
 namespace quarnel {
 namespace {
 
-void AppendField(std::string& out, std::string_view name, int64_t value) {
-    out += ' ';
-    out += name;
-    out += '=';
-    AppendDecimal(out, value);
+// " name=value"; `field` is the blank, the name and the '='.
+char* WriteField(char* out, std::string_view field, int64_t value) {
+    return WriteDecimal(WriteText(out, field), value);
 }
 
 char CellChar(uint8_t code) {
@@ -19,40 +19,36 @@ char CellChar(uint8_t code) {
 
 }  // namespace
 
-void AppendTraceLine(std::string& out, uint64_t tick, std::string_view caption, const GameState& gs,
-                     const std::vector<int>& waves, std::optional<std::string_view> draws) {
-    AppendDecimal(out, tick);
-    out += ' ';
-    out += caption;
-    AppendField(out, "ph", gs.Phase);
-    AppendField(out, "BF", gs.BF);
-    AppendField(out, "BX", gs.BX);
-    AppendField(out, "BY", gs.BY);
-    AppendField(out, "BYC", gs.BYC);
-    out += " col=";
+char* WriteTraceLine(char* out, uint64_t tick, std::string_view caption, const GameState& gs,
+                     std::span<const int> waves) {
+    out = WriteDecimal(out, tick);
+    *out++ = ' ';
+    out = WriteText(out, caption);
+    out = WriteField(out, " ph=", gs.Phase);
+    out = WriteField(out, " BF=", gs.BF);
+    out = WriteField(out, " BX=", gs.BX);
+    out = WriteField(out, " BY=", gs.BY);
+    out = WriteField(out, " BYC=", gs.BYC);
+    out = WriteText(out, " col=");
     for (uint8_t colour : gs.BlockColor)
-        AppendDecimal(out, unsigned{colour});
-    AppendField(out, "act", gs.CanAct);
-    AppendField(out, "er", gs.EraseCount);
-    AppendField(out, "sc", gs.Score);
-    AppendField(out, "pp", gs.PendingPoints);
-    AppendField(out, "hi", gs.HighScore);
-    out += " snd=";
-    if (waves.empty()) out += '-';
+        out = WriteDecimal(out, unsigned{colour});
+    out = WriteField(out, " act=", gs.CanAct);
+    out = WriteField(out, " er=", gs.EraseCount);
+    out = WriteField(out, " sc=", gs.Score);
+    out = WriteField(out, " pp=", gs.PendingPoints);
+    out = WriteField(out, " hi=", gs.HighScore);
+    out = WriteText(out, " snd=");
+    if (waves.empty()) *out++ = '-';
     for (size_t i = 0; i < waves.size(); ++i) {
-        if (i) out += ',';
-        out += WaveItemName(waves[i]);
+        if (i) *out++ = ',';
+        out = WriteText(out, WaveItemName(waves[i]));
     }
-    out += " board=";
+    out = WriteText(out, " board=");
     for (int x = 0; x < BoardColumns; ++x) {
-        if (x) out += '/';
-        for (int y = 0; y < BoardRows; ++y)
-            out += CellChar(gs.Board[x][y]);
+        if (x) *out++ = '/';
+        out = std::transform(gs.Board[x].begin(), gs.Board[x].end(), out, CellChar);
     }
-    if (draws) {
-        out += " draw=";
-        out += *draws;
-    }
+    return out;
 }
 
 }  // namespace quarnel

@@ -1,29 +1,37 @@
 #pragma once
 
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
-#include <optional>
-#include <string>
+#include <span>
 #include <string_view>
-#include <vector>
 
 #include "game/GameState.h"
 
 namespace quarnel {
 
-// Appends one tick's trace line (without its line end) to `out`:
-// "<n> <caption> ph=.. BF=.. BX=.. BY=.. BYC=.. col=.... act=.. er=.. sc=.. pp=.. hi=.. snd=..
-// board=..", then " draw=<draws>" when the frame's draw list is given.
-void AppendTraceLine(std::string& out, uint64_t tick, std::string_view caption, const GameState& gs,
-                     const std::vector<int>& waves,
-                     std::optional<std::string_view> draws = std::nullopt);
+// The most bytes WriteTraceLine writes for a caption of `captionSize` bytes and `waveCount`
+// sounds.
+constexpr size_t TraceLineBound(size_t captionSize, size_t waveCount) {
+    // The tick, the numbered fields, colours and board; each sound's name and comma.
+    return 512 + captionSize + 16 * waveCount;
+}
 
-// Appends the decimal text of `value`, as every number in the trace is written.
+// Writes one tick's trace line, without its draw list or line end, from `out` on; returns
+// where it ends. "<n> <caption> ph=.. BF=.. BX=.. BY=.. BYC=.. col=.... act=.. er=.. sc=.. pp=..
+// hi=.. snd=.. board=..". Room for TraceLineBound bytes is the caller's to give.
+char* WriteTraceLine(char* out, uint64_t tick, std::string_view caption, const GameState& gs,
+                     std::span<const int> waves);
+
+// Writes the decimal text of `value`, as every number in the trace is written; returns where
+// it ends. Room for 20 characters is the caller's to give.
 template <typename Int>
-void AppendDecimal(std::string& out, Int value) {
-    char digits[24];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, result.ptr);
+char* WriteDecimal(char* out, Int value) {
+    return std::to_chars(out, out + 20, value).ptr;
+}
+
+inline char* WriteText(char* out, std::string_view text) {
+    return std::copy(text.begin(), text.end(), out);
 }
 
 }  // namespace quarnel

@@ -1,4 +1,5 @@
-#include <string>
+#include <algorithm>
+#include <charconv>
 
 #include "game/PieceCatalogue.h"
 #include "game/Steps.h"
@@ -42,22 +43,19 @@ void RunPhaseStep(GameState& gs, StepServices& s) {
     }
 }
 
-std::string StatusCaption(const GameState& gs) {
-    std::string text;
-    text.reserve(64);
-    text += "POINT:";
-    text += std::to_string(gs.Score);
-    text += "HIGH:";
-    text += std::to_string(gs.HighScore);
-    text += "BF:";
-    text += std::to_string(unsigned{gs.BF});
-    text += "/BX:";
-    text += std::to_string(int{gs.BX});
-    text += "/BY:";
-    text += std::to_string(int{gs.BY});
-    text += "/BYC:";
-    text += std::to_string(int{gs.BYC});
-    return text;
+StatusCaption::StatusCaption(const GameState& gs) {
+    char* out = text_;
+    const auto put = [&out](std::string_view word, auto value) {
+        out = std::copy(word.begin(), word.end(), out);
+        out = std::to_chars(out, out + 11, value).ptr;
+    };
+    put("POINT:", gs.Score);
+    put("HIGH:", gs.HighScore);
+    put("BF:", unsigned{gs.BF});
+    put("/BX:", int{gs.BX});
+    put("/BY:", int{gs.BY});
+    put("/BYC:", int{gs.BYC});
+    size_ = static_cast<size_t>(out - text_);
 }
 
 void SpawnStep(GameState& gs, RandomGenerator& random) {

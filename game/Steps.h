@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "game/GameState.h"
 #include "game/Random.h"
@@ -21,8 +23,17 @@ struct StepServices {
 // Runs the step of gs.Phase once; a phase outside 0..9 runs nothing.
 void RunPhaseStep(GameState& gs, StepServices& services);
 
-// "POINT:<Score>HIGH:<HighScore>BF:<BF>/BX:<BX>/BY:<BY>/BYC:<BYC>"
-std::string StatusCaption(const GameState& gs);
+// "POINT:<Score>HIGH:<HighScore>BF:<BF>/BX:<BX>/BY:<BY>/BYC:<BYC>", written without
+// allocating, as it is on every tick.
+class StatusCaption {
+  public:
+    explicit StatusCaption(const GameState& gs);
+    std::string_view Text() const { return {text_, size_}; }
+
+  private:
+    char text_[96];  // the fixed words and six numbers of at most 11 characters each
+    size_t size_;
+};
 
 void SpawnStep(GameState& gs, RandomGenerator& random);
 void LandStep(GameState& gs);

@@ -5,6 +5,8 @@
 
 #include <csignal>
 
+#include <vector>
+
 #include "app/DrawTrace.h"
 #include "platform/headless/HeadlessDevices.h"
 #include "platform/sdl/FrameFiles.h"
@@ -35,6 +37,36 @@ TEST(DrawTraceTest, ListsDrawsThatShowAPatternClippedOrNot) {
     EXPECT_EQ(trace.Draws(), "");
 }
 
+// Remembers whether each flip said its frame had changed.
+class FlipLog final : public FramePresenter {
+  public:
+    void Present(const SDL_Surface&, bool changed) override { flips.push_back(changed); }
+    std::vector<bool> flips;
+};
+
+TEST(SdlSurfaceTest, AFlipSaysWhetherItsFrameCanDifferFromTheOneBefore) {
+    SdlSurface surface;
+    SdlImageList pictures(surface, PictureSources());
+    FlipLog log;
+    surface.SetPresenter(&log);
+    const auto frame = [&](int x) {
+        surface.FillSurface(0);
+        pictures.DrawPattern(piBgGame, 0, 0, 0);
+        pictures.DrawPattern(piBlock, x, 64, 1);
+        surface.FlipSurface();
+    };
+    frame(320);             // the first
+    frame(320);             // the same again
+    frame(352);             // a block moved
+    surface.FlipSurface();  // nothing drawn
+    frame(352);
+    surface.Pixels();  // open to change from outside
+    frame(352);
+    pictures.DrawPattern(piPointer, 0, 0, 0);  // over the last frame, without a fill
+    surface.FlipSurface();
+    EXPECT_EQ(log.flips, (std::vector<bool>{true, false, true, false, false, true, true}));
+}
+
 class FrameFilesTest : public test::ScratchDirectoryTest {};
 
 // What is written reads back as the very pixels of the surface, tick after tick.
@@ -50,6 +82,7 @@ TEST_F(FrameFilesTest, WritesNumberedPicturesOfTheSurface) {
     surface.FlipSurface();
     ASSERT_FALSE(files.Failed()) << files.Error();
     EXPECT_EQ(files.Written(), 2u);
+    EXPECT_EQ(ReadBytes(dir_ / "000001.bmp"), ReadBytes(dir_ / "000002.bmp"));
 
     SurfacePtr read(SDL_LoadBMP((dir_ / "000002.bmp").c_str()));
     ASSERT_TRUE(read) << SDL_GetError();
@@ -68,13 +101,13 @@ TEST_F(FrameFilesTest, WritesNumberedPicturesOfTheSurface) {
 TEST_F(FrameFilesTest, StopsAtTheFirstFailureAndNamesTheFile) {
     SdlSurface surface(4, 4);
     FrameFiles files(dir_ / "gone");
-    files.Present(surface.Pixels());
+    files.Present(surface.Pixels(), true);
     ASSERT_TRUE(files.Failed());
     EXPECT_NE(files.Error().find("gone/000001.bmp: "), std::string::npos) << files.Error();
     EXPECT_NE(files.Error().find("No such file or directory"), std::string::npos) << files.Error();
 
     std::filesystem::create_directory(dir_ / "gone");
-    files.Present(surface.Pixels());
+    files.Present(surface.Pixels(), true);
     EXPECT_EQ(files.Written(), 0u);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "gone/000001.bmp"));
 }
@@ -89,8 +122,8 @@ TEST_F(FrameFilesTest, AFrameCutOffByAFullDiskIsRemoved) {
         const rlimit limit{100000, 100000};
         SdlSurface surface;  // a frame file is about 900 kB
         FrameFiles files(dir_);
-        ::_exit(::setrlimit(RLIMIT_FSIZE, &limit) == 0 && (files.Present(surface.Pixels()), true) &&
-                        files.Failed()
+        ::_exit(::setrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+                        (files.Present(surface.Pixels(), true), true) && files.Failed()
                     ? 0
                     : 1);
     }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <random>
 #include <system_error>
+#include <utility>
 
 #include "app/HeadlessProgram.h"
 #include "game/WaveItems.h"
@@ -68,6 +70,51 @@ TEST(FormTest, CaptionShowsTheStateBeforeTheStep) {
     p.game.BY = 7;
     p.Tick({});
     EXPECT_EQ(p.caption.Text(), "5/7");
+}
+
+TEST(FormTest, CaptionWritesEveryNumberWhole) {
+    Program p;
+    p.form.FormCreate(1);
+    p.game.Phase = 10;  // no step: the caption alone
+    p.game.Score = INT32_MAX;
+    p.game.HighScore = INT32_MIN;
+    p.game.BF = 255;
+    p.game.BX = -128;
+    p.game.BY = 127;
+    p.game.BYC = -128;
+    p.Tick({});
+    EXPECT_EQ(p.caption.Text(), "POINT:2147483647HIGH:-2147483648BF:255/BX:-128/BY:127/BYC:-128");
+}
+
+// Counts what reaches the devices; either may say that nobody sees it.
+struct CountingDevices final : Surface, ImageList {
+    void FillSurface(uint16_t) override { ++fills; }
+    void FlipSurface() override { ++flips; }
+    void DrawPattern(int, int, int, int) override { ++draws; }
+    bool Unseen() const override { return unseen; }
+    bool unseen = false;
+    int fills = 0, flips = 0, draws = 0;
+};
+
+TEST(FormTest, AFrameIsLeftOutOnlyWhenNeitherSurfaceNorPicturesAreSeen) {
+    for (auto [surfaceUnseen, picturesUnseen] :
+         {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
+        SCOPED_TRACE(testing::Message() << "surface unseen " << surfaceUnseen
+                                        << ", pictures unseen " << picturesUnseen);
+        CountingDevices surface, pictures;
+        surface.unseen = surfaceUnseen;
+        pictures.unseen = picturesUnseen;
+        RecordingErrorBox errors;
+        HeadlessProgram p(surface, pictures, errors, "/nonexistent-quarnel-dir/score.atb");
+        p.form.FormCreate(1);
+        p.Tick({});
+        const bool framed = !(surfaceUnseen && picturesUnseen);
+        EXPECT_EQ(surface.fills, framed ? 1 : 0);
+        EXPECT_EQ(surface.flips, framed ? 1 : 0);
+        // The title: bg_game, the 104 cells of the empty well, bg_block, opening, pointer.
+        EXPECT_EQ(pictures.draws, framed ? 108 : 0);
+        EXPECT_EQ(p.game.Phase, psTitle);
+    }
 }
 
 TEST(FormTest, SameSeedSamePieces) {

@@ -5,7 +5,9 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "platform/sdl/SdlBackgroundSound.h"
 #include "platform/sdl/SdlSound.h"
 #include "render/SoundCatalogue.h"
 
@@ -106,6 +108,7 @@ TEST(SdlSoundDeviceTest, MissingDriverLeavesTheDeviceClosedAndSilent) {
         SdlSoundDevice device;
         EXPECT_FALSE(device.Open());
         EXPECT_NE(device.Failure().find("no-such-driver"), std::string::npos) << device.Failure();
+        EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO)) << "audio left running without a device";
 
         SdlWaveList waves(device, WaveFiles());
         EXPECT_EQ(waves.Count(), 0);
@@ -122,6 +125,30 @@ TEST(SdlSoundDeviceTest, MissingDriverLeavesTheDeviceClosedAndSilent) {
         EXPECT_TRUE(device.Open()) << device.Failure();
         EXPECT_TRUE(device.Failure().empty());
     }
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
+}
+
+TEST(SdlBackgroundSoundTest, ComesUpOnItsOwnAndPlaysOnceUp) {
+    AudioDriver driver("dummy");
+    std::vector<std::string> said;
+    {
+        SdlBackgroundSound sound(WaveFiles(), [&](const std::string& why) { said.push_back(why); });
+        sound.PlayWave(wiHit);  // waits for the device rather than losing the sound
+        EXPECT_TRUE(sound.Open());
+        EXPECT_EQ(Mix_Playing(-1), 1);
+    }
+    EXPECT_TRUE(said.empty());
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
+}
+
+TEST(SdlBackgroundSoundTest, WithoutADeviceSaysWhyOnceAndPlaysNothing) {
+    AudioDriver driver("no-such-driver");
+    std::vector<std::string> said;
+    SdlBackgroundSound sound(WaveFiles(), [&](const std::string& why) { said.push_back(why); });
+    EXPECT_FALSE(sound.Open());
+    sound.PlayWave(wiShutter);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("no-such-driver"), std::string::npos) << said[0];
     EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
 }
 

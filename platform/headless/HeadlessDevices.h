@@ -56,6 +56,7 @@ class NullSurface final : public Surface {
   public:
     void FillSurface(uint16_t) override {}
     void FlipSurface() override {}
+    bool Unseen() const override { return true; }
 };
 
 class SilentSoundDevice final : public SoundDevice {
@@ -66,6 +67,7 @@ class SilentSoundDevice final : public SoundDevice {
 class NullImageList final : public ImageList {
   public:
     void DrawPattern(int, int, int, int) override {}
+    bool Unseen() const override { return true; }
 };
 
 }  // namespace quarnel

@@ -10,12 +10,7 @@
 
 namespace quarnel {
 
-void FrameFiles::Present(SDL_Surface& frame) {
-    if (Failed()) return;
-    char name[32];
-    std::snprintf(name, sizeof name, "%06llu.bmp", static_cast<unsigned long long>(written_ + 1));
-    const std::filesystem::path path = directory_ / name;
-
+bool FrameFiles::Encode(const SDL_Surface& frame, const std::filesystem::path& path) {
     // Widened to 32 bits exactly as the window widens it, so a frame file holds the very
     // colours shown on screen; SDL then stores it as a 24-bit BMP without further rounding.
     if (!wide_ || wide_->w != frame.w || wide_->h != frame.h)
@@ -23,7 +18,7 @@ void FrameFiles::Present(SDL_Surface& frame) {
             SDL_CreateRGBSurfaceWithFormat(0, frame.w, frame.h, 32, SDL_PIXELFORMAT_RGB888));
     if (!wide_) {
         error_ = path.string() + ": cannot widen the frame: " + SDL_GetError();
-        return;
+        return false;
     }
     WidenRgb565(frame.w, frame.h, frame.pixels, frame.pitch, wide_->pixels, wide_->pitch);
 
@@ -38,7 +33,22 @@ void FrameFiles::Present(SDL_Surface& frame) {
     }
     if (size <= 0) {
         error_ = path.string() + ": cannot encode the frame: " + SDL_GetError();
-        return;
+        return false;
+    }
+    encodedSize_ = static_cast<size_t>(size);
+    return true;
+}
+
+void FrameFiles::Present(const SDL_Surface& frame, bool changed) {
+    if (Failed()) return;
+    char name[32];
+    std::snprintf(name, sizeof name, "%06llu.bmp", static_cast<unsigned long long>(written_ + 1));
+    const std::filesystem::path path = directory_ / name;
+
+    // An unchanged frame is the file before it again.
+    if (changed || encodedSize_ == 0) {
+        encodedSize_ = 0;
+        if (!Encode(frame, path)) return;
     }
 
     std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -46,7 +56,7 @@ void FrameFiles::Present(SDL_Surface& frame) {
         error_ = path.string() + ": " + std::strerror(errno);
         return;
     }
-    const auto bytes = static_cast<size_t>(size);
+    const size_t bytes = encodedSize_;
     bool ok = std::fwrite(encoded_.data(), 1, bytes, file) == bytes;
     int reason = errno;
     if (std::fclose(file) != 0 && ok) {

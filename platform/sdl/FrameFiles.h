@@ -16,18 +16,22 @@ class FrameFiles final : public FramePresenter {
   public:
     explicit FrameFiles(std::filesystem::path directory) : directory_(std::move(directory)) {}
 
-    void Present(SDL_Surface& frame) override;
+    void Present(const SDL_Surface& frame, bool changed) override;
 
     bool Failed() const { return !error_.empty(); }
     const std::string& Error() const { return error_; }  // "path: reason"
     uint64_t Written() const { return written_; }
 
   private:
+    // Widens and encodes the frame into encoded_; false, with the reason kept, on failure.
+    bool Encode(const SDL_Surface& frame, const std::filesystem::path& path);
+
     std::filesystem::path directory_;
     uint64_t written_ = 0;
     std::string error_;
     SurfacePtr wide_;               // reused from frame to frame
     std::vector<uint8_t> encoded_;  // likewise
+    size_t encodedSize_ = 0;        // of the last frame encoded; 0 before the first
 };
 
 }  // namespace quarnel

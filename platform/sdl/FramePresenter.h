@@ -9,7 +9,9 @@ namespace quarnel {
 class FramePresenter {
   public:
     virtual ~FramePresenter() = default;
-    virtual void Present(SDL_Surface& frame) = 0;
+    // `changed` is false when the frame is known to hold the very pixels of the one presented
+    // before it.
+    virtual void Present(const SDL_Surface& frame, bool changed) = 0;
 };
 
 }  // namespace quarnel

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/KeyedPicture.h"
 #include "platform/PictureSource.h"
 #include "platform/Surface.h"
 #include "platform/sdl/SdlSurface.h"
@@ -11,27 +12,29 @@
 namespace quarnel {
 
 // The pictures, each decoded and converted to the surface's pixel format once, when the list
-// is made; a draw is then a colour-keyed copy between surfaces of the same format.
+// is made, with their keyed runs found then too; a draw is then a few plain copies per row.
 class SdlImageList final : public ImageList {
   public:
     // Throws std::runtime_error naming the picture when one cannot be decoded or converted.
     SdlImageList(SdlSurface& target, std::span<const PictureSource> pictures);
+    // The pictures as LoadPictures made them, for the surface's format.
+    SdlImageList(SdlSurface& target, std::vector<KeyedPicture> pictures);
 
     void DrawPattern(int item, int x, int y, int pattern) override;
 
     int Count() const { return static_cast<int>(items_.size()); }
-    int PatternCount(int item) const { return items_.at(item).patterns.count; }
+    int PatternCount(int item) const { return items_.at(item).Patterns().count; }
     // One pattern on a surface of its own, as for a window icon; null for a bad pattern.
     SurfacePtr CopyPattern(int item, int pattern) const;
 
   private:
-    struct Item {
-        SurfacePtr pixels;
-        PatternGrid patterns;
-    };
-
     SdlSurface& target_;
-    std::vector<Item> items_;
+    std::vector<KeyedPicture> items_;
 };
+
+// Decodes the pictures and converts them to the surface's format. Needs no more of SDL than
+// its surfaces, so it may run on a thread of its own while SDL's video starts. Throws
+// std::runtime_error naming the picture when one cannot be decoded or converted.
+std::vector<KeyedPicture> LoadPictures(std::span<const PictureSource> pictures);
 
 }  // namespace quarnel

@@ -17,6 +17,10 @@ SdlSoundDevice::SdlSoundDevice() {
     // converted once, at load, to exactly this format.
     if (Mix_OpenAudioDevice(Rate, AUDIO_S16SYS, 2, BufferFrames, nullptr, 0) != 0) {
         failure_ = std::string("cannot open the audio device: ") + Mix_GetError();
+        // Nothing is left running for a device that is not there, such as a driver's thread
+        // that watches for devices coming and going.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audioStarted_ = false;
         return;
     }
     open_ = true;

@@ -12,17 +12,33 @@ SdlSurface::SdlSurface(int width, int height)
         throw std::runtime_error(std::string("cannot make the surface: ") + SDL_GetError());
 }
 
-void SdlSurface::FillSurface(uint16_t color) {
-    SDL_FillRect(surface_.get(), nullptr, color);
+void SdlSurface::Compose() const {
+    const PixelTarget target{surface_->pixels, surface_->pitch, surface_->w, surface_->h};
+    if (composer_.ComposeOnto(target)) changed_ = true;
 }
 
 void SdlSurface::FlipSurface() {
-    if (presenter_) presenter_->Present(*surface_);
+    Compose();
+    if (presenter_) presenter_->Present(*surface_, changed_);
+    changed_ = false;
+}
+
+SDL_Surface& SdlSurface::Pixels() {
+    Compose();
+    composer_.Forget();
+    changed_ = true;
+    return *surface_;
+}
+
+const SDL_Surface& SdlSurface::Pixels() const {
+    Compose();
+    return *surface_;
 }
 
 uint16_t SdlSurface::PixelAt(int x, int y) const {
+    const SDL_Surface& pixels = Pixels();
     uint16_t pixel;
-    std::memcpy(&pixel, static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + 2 * x,
+    std::memcpy(&pixel, static_cast<const uint8_t*>(pixels.pixels) + y * pixels.pitch + 2 * x,
                 sizeof pixel);
     return pixel;
 }

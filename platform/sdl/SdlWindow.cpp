@@ -4,7 +4,8 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "platform/sdl/Rgb565.h"
+#include "platform/sdl/RendererPicture.h"
+#include "platform/sdl/SurfacePicture.h"
 
 namespace quarnel {
 namespace {
@@ -27,8 +28,6 @@ bool HasGpu() {
 
 SdlWindow::SdlWindow(int width, int height, std::string_view title, bool fullScreen)
     : caption_(title) {
-    // Square pixels, unblurred, whatever the scale.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // Defaults only: SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION still choose.
     if (!HasGpu()) {
         SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
@@ -40,16 +39,13 @@ SdlWindow::SdlWindow(int width, int height, std::string_view title, bool fullScr
                                    width, height, flags));
     if (!window_) Fail("cannot open the window");
     SDL_SetWindowMinimumSize(window_.get(), width / 4, height / 4);
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_PRESENTVSYNC));
-    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-    if (!renderer_) Fail("cannot draw in the window");
-    if (SDL_RenderSetLogicalSize(renderer_.get(), width, height) != 0) Fail("cannot scale");
-    // Frames are widened to 32 bits here, as a saved frame is, so what the screen shows does
-    // not depend on how a renderer treats 16-bit textures.
-    texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, width, height));
-    if (!texture_) Fail("cannot make the frame texture");
-    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    // SDL's software renderer would draw into the window's pixels too, only by way of a
+    // texture and a copy; the frames go there at once instead.
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (driver && std::string_view(driver) == "software")
+        picture_ = std::make_unique<SurfacePicture>(window_.get(), width, height);
+    else
+        picture_ = std::make_unique<RendererPicture>(window_.get(), width, height);
 }
 
 void SdlWindow::Show() {
@@ -57,21 +53,14 @@ void SdlWindow::Show() {
     SDL_RaiseWindow(window_.get());
 }
 
-void SdlWindow::Present(SDL_Surface& frame) {
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_.get(), nullptr, &pixels, &pitch) != 0) return;
-    WidenRgb565(frame.w, frame.h, frame.pixels, frame.pitch, pixels, pitch);
-    SDL_UnlockTexture(texture_.get());
+void SdlWindow::Present(const SDL_Surface& frame, bool changed) {
+    if (presented_ && !changed) return;
     presented_ = true;
-    Redraw();
+    picture_->Show(frame);
 }
 
 void SdlWindow::Redraw() {
-    FitScale();
-    SDL_RenderClear(renderer_.get());
-    if (presented_) SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
-    SDL_RenderPresent(renderer_.get());
+    picture_->Redraw();
 }
 
 void SdlWindow::SetCaption(std::string_view text) {
@@ -90,34 +79,7 @@ void SdlWindow::ToggleFullScreen() {
 }
 
 void SdlWindow::SetIntegerScale(bool on) {
-    integerScale_ = on;
-    FitScale();
-}
-
-void SdlWindow::FitScale() {
-    // Below one whole multiple the picture would be cut off; it is fitted instead.
-    int width = 0, height = 0, pictureWidth = 0, pictureHeight = 0;
-    SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
-    SDL_RenderGetLogicalSize(renderer_.get(), &pictureWidth, &pictureHeight);
-    const bool on = integerScale_ && width >= pictureWidth && height >= pictureHeight;
-    if (on != static_cast<bool>(SDL_RenderGetIntegerScale(renderer_.get())))
-        SDL_RenderSetIntegerScale(renderer_.get(), on ? SDL_TRUE : SDL_FALSE);
-}
-
-std::string SdlWindow::RendererDescription() const {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_.get(), &info) != 0) return "unknown";
-    std::string text = info.name;
-    text += (info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ", no vsync";
-    if (text.starts_with("opengl")) {
-        // The renderer's context is current, so GL can say who draws: a GPU or the CPU.
-        using GetString = const unsigned char* (*)(unsigned);
-        constexpr unsigned GlRenderer = 0x1F01;
-        if (auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")))
-            if (const unsigned char* name = get(GlRenderer))
-                text += ", on " + std::string(reinterpret_cast<const char*>(name));
-    }
-    return text;
+    picture_->SetIntegerScale(on);
 }
 
 }  // namespace quarnel

@@ -8,17 +8,12 @@
 
 #include "platform/Caption.h"
 #include "platform/sdl/FramePresenter.h"
+#include "platform/sdl/WindowPicture.h"
 
 namespace quarnel {
 
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-};
-struct RendererDeleter {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
-struct TextureDeleter {
-    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 };
 
 // The game's window: shows each flipped frame scaled to fit with its aspect kept (black bars
@@ -31,7 +26,8 @@ class SdlWindow final : public FramePresenter, public Caption {
     SdlWindow(int width, int height, std::string_view title, bool fullScreen);
 
     void Show();
-    void Present(SDL_Surface& frame) override;
+    // Shows the frame, unless it is the one already shown.
+    void Present(const SDL_Surface& frame, bool changed) override;
     // Draws the last frame again, as after the window was uncovered or resized.
     void Redraw();
     void SetCaption(std::string_view text) override;
@@ -44,18 +40,15 @@ class SdlWindow final : public FramePresenter, public Caption {
 
     SDL_Window* Handle() const { return window_.get(); }
     bool FullScreen() const;
-    // The SDL renderer in use, with "vsync" or "no vsync", and for OpenGL the GL renderer.
-    std::string RendererDescription() const;
+    // The SDL renderer in use, with "vsync" or "no vsync", and for OpenGL the GL renderer; or
+    // that frames go straight into the window.
+    std::string RendererDescription() const { return picture_->Description(); }
 
   private:
-    void FitScale();
-
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
-    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
-    std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
+    std::unique_ptr<WindowPicture> picture_;  // ended before the window
     std::string caption_;
-    bool presented_ = false;  // a frame is in the texture
-    bool integerScale_ = false;
+    bool presented_ = false;  // a frame has been shown
 };
 
 }  // namespace quarnel

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/SoundDevice.h"
+#include "platform/WaveList.h"
+#include "platform/sdl/SdlSound.h"
+
+namespace quarnel {
+
+// The sound device and its waves, brought up on a thread of their own while the window comes
+// up, as finding and opening an audio device can take longer than showing the first frame.
+// Until they are up, whatever asks for them waits for them; nothing is played before that
+// anyway, as no sound can be due before the second tick.
+//
+// Start it after SDL's video, and end it before SDL: SDL's subsystems are started and ended
+// on one thread at a time.
+class SdlBackgroundSound final : public SoundDevice, public WaveList {
+  public:
+    // `silent` is told, on the starting thread, why there is no sound when no device opens.
+    SdlBackgroundSound(std::span<const std::span<const uint8_t>> waves,
+                       std::function<void(const std::string&)> silent);
+    ~SdlBackgroundSound();
+    SdlBackgroundSound(const SdlBackgroundSound&) = delete;
+    SdlBackgroundSound& operator=(const SdlBackgroundSound&) = delete;
+
+    bool Open() const override;
+    // Throws what loading the waves threw, as the list made at once would have.
+    void PlayWave(int item) override;
+
+  private:
+    void Started() const;
+
+    std::optional<SdlSoundDevice> device_;
+    std::optional<SdlWaveList> waves_;  // made after the device, ended before it
+    std::exception_ptr failure_;
+    mutable std::thread starter_;
+};
+
+}  // namespace quarnel
