@@ -96,15 +96,28 @@ TEST_F(SurfacePictureTest, ScalesToFitBetweenBlackBars) {
 TEST(FitIntoTest, CentresThePictureWithItsAspectKept) {
     const struct {
         int w, h;
+        bool wholeMultiple;
         SDL_Rect want;
     } cases[] = {
-        {640, 480, {0, 0, 640, 480}},    {1280, 960, {0, 0, 1280, 960}},
-        {1280, 600, {240, 0, 800, 600}}, {500, 700, {0, 162, 500, 375}},
-        {0, 480, {0, 0, 0, 0}},
+        {640, 480, false, {0, 0, 640, 480}},
+        {1280, 960, false, {0, 0, 1280, 960}},
+        {1280, 600, false, {240, 0, 800, 600}},
+        {500, 700, false, {0, 162, 500, 375}},
+        {0, 480, false, {0, 0, 0, 0}},
+        // --scale integer: the largest whole multiple that fits, centred.
+        {640, 480, true, {0, 0, 640, 480}},
+        {1920, 1080, true, {320, 60, 1280, 960}},
+        {1366, 768, true, {363, 144, 640, 480}},
+        {1280, 1024, true, {0, 32, 1280, 960}},
+        {2000, 1500, true, {40, 30, 1920, 1440}},
+        {700, 500, true, {30, 10, 640, 480}},
+        // Not even one multiple fits: fitted as without it, not cut off.
+        {400, 240, true, {80, 0, 320, 240}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
-        const SDL_Rect got = FitInto(ScreenWidth, ScreenHeight, c.w, c.h);
+        SCOPED_TRACE(testing::Message()
+                     << c.w << " x " << c.h << (c.wholeMultiple ? " whole" : ""));
+        const SDL_Rect got = FitInto(ScreenWidth, ScreenHeight, c.w, c.h, c.wholeMultiple);
         EXPECT_EQ(got.x, c.want.x);
         EXPECT_EQ(got.y, c.want.y);
         EXPECT_EQ(got.w, c.want.w);
