@@ -112,7 +112,7 @@ TEST(FitIntoTest, CentresThePictureWithItsAspectKept) {
         {2000, 1500, true, {40, 30, 1920, 1440}},
         {700, 500, true, {30, 10, 640, 480}},
         // Not even one multiple fits: fitted as without it, not cut off.
-        {400, 240, true, {80, 0, 320, 240}},
+        {400, 240, true, {40, 0, 320, 240}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()
