@@ -1,0 +1,104 @@
+// The page around the game: the frame scaled to the window, the caption on the status line,
+// full screen, the message box, and the best score kept in the browser's storage.
+(function () {
+  'use strict';
+  const canvas = document.getElementById('canvas');
+  const screen = document.getElementById('screen');
+  const status = document.getElementById('status');
+  const paused = document.getElementById('paused');
+  const dialog = document.getElementById('message');
+  const Width = 640;
+  const Height = 480;
+  // The game reads and writes score.atb in its current directory, which is this one.
+  const Home = '/quarnel';
+  const ScoreFile = Home + '/score.atb';
+  const ScoreKey = 'quarnel/score.atb';
+
+  Module.canvas = canvas;
+
+  // As large as fits with the 4:3 shape kept; whole pixels on the page, black around.
+  function fit() {
+    const scale = Math.min(screen.clientWidth / Width, screen.clientHeight / Height);
+    if (!(scale > 0)) return;
+    canvas.style.width = Math.floor(Width * scale) + 'px';
+    canvas.style.height = Math.floor(Height * scale) + 'px';
+  }
+  new ResizeObserver(fit).observe(screen);
+  fit();
+
+  // The game sets document.title; the status line shows the same.
+  new MutationObserver(() => { status.textContent = document.title; })
+      .observe(document.querySelector('title'), {childList: true, characterData: true, subtree: true});
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    } else {
+      screen.requestFullscreen().catch(() => {});
+    }
+    canvas.focus();
+  }
+  Module.quarnelToggleFullScreen = toggleFullScreen;
+  document.getElementById('fullscreen').addEventListener('click', toggleFullScreen);
+  // In the key's own handler, since browsers allow full screen only there.
+  document.addEventListener('keydown', (event) => {
+    if (event.repeat) return;
+    if (event.key === 'F11' || (event.altKey && event.key === 'Enter')) {
+      event.preventDefault();
+      toggleFullScreen();
+    }
+  }, true);
+
+  // The game plays while the page is seen and the game has the keyboard.
+  function active() {
+    return !document.hidden && document.hasFocus() && document.activeElement === canvas;
+  }
+  Module.quarnelPageActive = active;
+  function showPaused() { paused.hidden = active() || !Module.quarnelStarted; }
+  for (const type of ['focus', 'blur']) canvas.addEventListener(type, showPaused);
+  document.addEventListener('visibilitychange', showPaused);
+  screen.addEventListener('mousedown', () => { canvas.focus(); });
+
+  // A message box of the game's, shown in the page; several at once are shown one after another.
+  const messages = [];
+  function nextMessage() {
+    if (dialog.open || messages.length === 0) return;
+    const [title, text] = messages.shift();
+    document.getElementById('message-title').textContent = title;
+    document.getElementById('message-text').textContent = text;
+    dialog.showModal();
+  }
+  dialog.addEventListener('close', () => {
+    nextMessage();
+    if (!dialog.open) canvas.focus();
+  });
+  Module.quarnelShowMessage = (title, text) => {
+    messages.push([title, text]);
+    nextMessage();
+  };
+
+  // score.atb lives in localStorage, which is written at once, also while the page unloads.
+  function latin1(bytes) {
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 4096)
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 4096));
+    return text;
+  }
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(() => {
+    FS.mkdir(Home);
+    FS.chdir(Home);
+    let saved = null;
+    try { saved = localStorage.getItem(ScoreKey); } catch (e) { /* storage refused: start from 0 */ }
+    if (saved !== null)
+      FS.writeFile(ScoreFile, Uint8Array.from(saved, (c) => c.charCodeAt(0)));
+  });
+  // Copies the game's score.atb to the browser's storage, after the game has saved it.
+  Module.quarnelStoreScore = () => {
+    let bytes;
+    try { bytes = FS.readFile(ScoreFile); } catch (e) { return; }
+    try { localStorage.setItem(ScoreKey, latin1(bytes)); } catch (e) {
+      console.warn('quarnel: the best score cannot be kept in this browser: ' + e);
+    }
+  };
+})();
