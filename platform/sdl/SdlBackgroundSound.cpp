@@ -7,7 +7,7 @@ namespace quarnel {
 SdlBackgroundSound::SdlBackgroundSound(std::span<const std::span<const uint8_t>> waves,
                                        std::function<void(const std::string&)> silent) {
     std::vector<std::span<const uint8_t>> files(waves.begin(), waves.end());
-    starter_ = std::thread([this, files = std::move(files), silent = std::move(silent)] {
+    auto start = [this, files = std::move(files), silent = std::move(silent)] {
         try {
             device_.emplace();
             if (!device_->Open() && silent) silent(device_->Failure());
@@ -15,7 +15,14 @@ SdlBackgroundSound::SdlBackgroundSound(std::span<const std::span<const uint8_t>>
         } catch (...) {
             failure_ = std::current_exception();
         }
-    });
+    };
+#ifdef __EMSCRIPTEN__
+    // A page has the one thread, and opens its audio at once anyway: it plays only after the
+    // player's first key.
+    start();
+#else
+    starter_ = std::thread(std::move(start));
+#endif
 }
 
 SdlBackgroundSound::~SdlBackgroundSound() {

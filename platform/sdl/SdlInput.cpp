@@ -5,6 +5,10 @@
 #include "platform/JoystickBinding.h"
 #include "platform/sdl/SdlVirtualKeys.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/sdl/BrowserPage.h"
+#endif
+
 namespace quarnel {
 namespace {
 
@@ -100,6 +104,10 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
 }
 
 bool SdlInput::HasFocus() const {
+#ifdef __EMSCRIPTEN__
+    // The browser's window can have the focus while another part of the page has the keys.
+    if (window_ && !browser::PageActive()) return false;
+#endif
     return !window_ || SDL_GetKeyboardFocus() == window_;
 }
 

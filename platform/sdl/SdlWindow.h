@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/Caption.h"
+#include "platform/GameWindow.h"
 #include "platform/sdl/FramePresenter.h"
 #include "platform/sdl/WindowPicture.h"
 
@@ -20,7 +21,7 @@ struct WindowDeleter {
 // around it), or at a whole multiple of its size, full screen on the desktop's own mode or in a
 // resizable window. The caption is the window title. The window starts hidden, so nothing shows
 // until Show.
-class SdlWindow final : public FramePresenter, public Caption {
+class SdlWindow final : public FramePresenter, public Caption, public GameWindow {
   public:
     // Throws std::runtime_error when the window or its renderer cannot be made.
     SdlWindow(int width, int height, std::string_view title, bool fullScreen);
@@ -29,10 +30,10 @@ class SdlWindow final : public FramePresenter, public Caption {
     // Shows the frame, unless it is the one already shown.
     void Present(const SDL_Surface& frame, bool changed) override;
     // Draws the last frame again, as after the window was uncovered or resized.
-    void Redraw();
+    void Redraw() override;
     void SetCaption(std::string_view text) override;
-    const std::string& CaptionText() const { return caption_; }
-    void ToggleFullScreen();
+    const std::string& CaptionText() const override { return caption_; }
+    void ToggleFullScreen() override;
     // Shows the picture at the largest whole multiple of its size that fits, centred, for
     // even pixels; off, it is as large as fits.
     void SetIntegerScale(bool on);

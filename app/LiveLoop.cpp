@@ -1,0 +1,73 @@
+#include "app/LiveLoop.h"
+
+#include <chrono>
+
+namespace quarnel {
+namespace {
+
+using Clock = TickTimer::Clock;
+constexpr uint64_t TicksPerSecond = std::chrono::seconds(1) / TickTimer::Interval;
+
+}  // namespace
+
+bool LiveLoop::Turn(std::span<const WindowEvent> events) {
+    for (const WindowEvent event : events)
+        if (!Handle(event)) return false;
+    if (signals_.Received()) {
+        Close(TForm1::CloseSource::System);
+        return false;
+    }
+    const auto now = Clock::now();
+    if (form_.Timer.Due(now)) Tick(now);
+    return true;
+}
+
+bool LiveLoop::Handle(WindowEvent event) {
+    switch (event) {
+        case WindowEvent::Close:
+            return !Close(TForm1::CloseSource::Player);
+        // Ticks run only while the game is the active application.
+        case WindowEvent::FocusGained:
+            if (!form_.Timer.Enabled()) {
+                form_.Timer.Start(Clock::now());
+                log_.Resume(Clock::now());
+            }
+            return true;
+        case WindowEvent::FocusLost:
+            if (form_.Timer.Enabled()) {
+                form_.Timer.Stop();
+                (void)recorder_.Flush();  // a failure is reported when the recording closes
+                log_.Pause(Clock::now());
+            }
+            return true;
+        case WindowEvent::FullScreenSwitch:
+            window_.ToggleFullScreen();
+            return true;
+        case WindowEvent::Redraw:
+            window_.Redraw();
+            return true;
+        case WindowEvent::Suspend:
+            // Saved as at a close, and the game goes on if it comes back.
+            (void)recorder_.Flush();
+            (void)form_.FormClose(TForm1::CloseSource::System);
+            return true;
+    }
+    return true;
+}
+
+bool LiveLoop::Close(TForm1::CloseSource source) {
+    const TForm1::CloseResult result = form_.FormClose(source);
+    status_ = result.saved ? 0 : 1;
+    return result.closes;
+}
+
+void LiveLoop::Tick(Clock::time_point due) {
+    form_.TimerTimer();
+    form_.Timer.Ticked(due);
+    ++ticks_;
+    log_.Tick(ticks_, Clock::now(), window_.CaptionText());
+    recorder_.Add(gameInput_.States());
+    if (ticks_ % TicksPerSecond == 0) (void)recorder_.Flush();
+}
+
+}  // namespace quarnel

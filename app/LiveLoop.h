@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "app/Form1.h"
+#include "app/ReplayRecorder.h"
+#include "app/TickLog.h"
+#include "platform/GameWindow.h"
+#include "platform/InputDevice.h"
+#include "platform/LoopTurn.h"
+#include "platform/StopSignals.h"
+
+namespace quarnel {
+
+// The live game's loop, one turn at a time: the window's events, then a tick when one is due
+// and the game is the active application. The platform decides when turns run.
+class LiveLoop final : public LoopTurn {
+  public:
+    LiveLoop(TForm1& form, GameWindow& window, InputDevice& gameInput, ReplayRecorder& recorder,
+             TickLog& log, const StopSignals& signals)
+        : form_(form),
+          window_(window),
+          gameInput_(gameInput),
+          recorder_(recorder),
+          log_(log),
+          signals_(signals) {}
+
+    TickTimer::Clock::duration TimeToNext(TickTimer::Clock::time_point now) const override {
+        return form_.Timer.TimeToNext(now);
+    }
+    bool Turn(std::span<const WindowEvent> events) override;
+    uint64_t Ticks() const override { return ticks_; }
+
+    // After the last turn: 0 when the best score was saved at the close, else 1.
+    int ExitStatus() const { return status_; }
+
+  private:
+    // False once the program is to end.
+    bool Handle(WindowEvent event);
+    // The close command: true when the program is to end, with its exit status set.
+    bool Close(TForm1::CloseSource source);
+    void Tick(TickTimer::Clock::time_point due);
+
+    TForm1& form_;
+    GameWindow& window_;
+    InputDevice& gameInput_;
+    ReplayRecorder& recorder_;
+    TickLog& log_;
+    const StopSignals& signals_;
+    uint64_t ticks_ = 0;
+    int status_ = 0;
+};
+
+}  // namespace quarnel

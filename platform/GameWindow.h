@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace quarnel {
+
+// What the live game asks of its window besides the frames and the caption it is given.
+class GameWindow {
+  public:
+    virtual ~GameWindow() = default;
+    // Shows the last frame again.
+    virtual void Redraw() = 0;
+    virtual void ToggleFullScreen() = 0;
+    // The caption now shown.
+    virtual const std::string& CaptionText() const = 0;
+};
+
+}  // namespace quarnel

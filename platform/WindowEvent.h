@@ -1,0 +1,17 @@
+#pragma once
+
+namespace quarnel {
+
+// What the window has to tell the game, in the game's own terms; the platform turns its own
+// events into these.
+enum class WindowEvent {
+    Close,             // the player's close command: the close button, Alt+F4, a pad's Back+Start
+    FocusGained,       // the game is the active application again
+    FocusLost,         // another application (or page element) has the keyboard
+    FullScreenSwitch,  // Alt+Enter: between full screen and a window
+    Redraw,            // the window was uncovered or resized: show the last frame again
+    Suspend,           // the program may be ended without another word (a page hidden or
+                       // unloaded): keep now what must be kept
+};
+
+}  // namespace quarnel

@@ -1,0 +1,93 @@
+#include "platform/sdl/SdlEventPump.h"
+
+#include "platform/sdl/SdlInput.h"
+
+#ifdef __EMSCRIPTEN__
+#include "platform/sdl/BrowserPage.h"
+#endif
+
+namespace quarnel {
+
+std::span<const WindowEvent> SdlEventPump::Wait(std::chrono::milliseconds timeout) {
+    events_.clear();
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout.count()))) {
+        do {
+            Translate(event);
+        } while (SDL_PollEvent(&event));
+    }
+    FollowFocus();
+    return events_;
+}
+
+std::span<const WindowEvent> SdlEventPump::Poll() {
+    events_.clear();
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        Translate(event);
+    FollowFocus();
+    return events_;
+}
+
+std::span<const WindowEvent> SdlEventPump::Suspend() {
+    events_.clear();
+    if (active_) events_.push_back(WindowEvent::FocusLost);
+    active_ = false;
+    events_.push_back(WindowEvent::Suspend);
+    return events_;
+}
+
+void SdlEventPump::Translate(const SDL_Event& event) {
+    devices_.HandleEvent(event);
+    switch (event.type) {
+        case SDL_QUIT:
+            events_.push_back(WindowEvent::Close);
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                events_.push_back(WindowEvent::Redraw);
+            break;
+#ifndef __EMSCRIPTEN__
+        // A page switches to full screen in the key's own handler (web/page.js), and the
+        // browser keeps Alt+F4 for itself.
+        case SDL_KEYDOWN:
+            if (IsFullScreenSwitch(event.key)) events_.push_back(WindowEvent::FullScreenSwitch);
+            // Where no window manager takes Alt+F4 for itself, it is still the close command.
+            if (event.key.keysym.sym == SDLK_F4 && (event.key.keysym.mod & KMOD_ALT) &&
+                !event.key.repeat)
+                events_.push_back(WindowEvent::Close);
+            break;
+#endif
+        default:
+            break;
+    }
+}
+
+bool SdlEventPump::Active() const {
+    const bool focused = (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+#ifdef __EMSCRIPTEN__
+    return focused && browser::PageActive();
+#else
+    return focused;
+#endif
+}
+
+void SdlEventPump::FollowFocus() {
+    const bool active = Active();
+    if (active != active_) {
+        active_ = active;
+#ifdef __EMSCRIPTEN__
+        // Keys let go while the canvas had no focus were never seen: none is held now.
+        if (!active) SDL_ResetKeyboard();
+#endif
+        events_.push_back(active ? WindowEvent::FocusGained : WindowEvent::FocusLost);
+    }
+#ifndef __EMSCRIPTEN__
+    // A pad's Back and Start, held, are the close command as Alt+F4 is; a page cannot close.
+    if (devices_.CloseRequested(std::chrono::steady_clock::now()))
+        events_.push_back(WindowEvent::Close);
+#endif
+}
+
+}  // namespace quarnel
