@@ -172,9 +172,15 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 // POSIX can only read the umask by setting it; the game touches files from one thread only.
 mode_t CurrentUmask() {
+#ifdef __EMSCRIPTEN__
+    // WebAssembly has no umask: the call answers 0777 whatever was set, which would make the
+    // file unreadable. Take the usual one.
+    return 022;
+#else
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return mask;
+#endif
 }
 
 // The file a save must replace: a symbolic link is followed to what it names, so that the link

@@ -6,6 +6,8 @@
 #
 # Usage: TraceMatchesNative.sh NATIVE-QUARNEL QUARNEL-NODE.JS SOURCE-DIR
 set -euo pipefail
+# The WebAssembly program has no umask of its own and makes files as under the usual one.
+umask 022
 
 native=$(readlink -f -- "$1")
 wasm=$(readlink -f -- "$2")
@@ -56,7 +58,9 @@ check() {
             (cd "$dir" && node "$wasm" "$@") >"$work/stdout" 2>"$work/stderr" || status=$?
         fi
         echo "$status" >"$work/status"
-        mv "$work/stdout" "$work/stderr" "$work/status" "$dir/"
+        # The files' modes count too: a score.atb made unreadable is no score kept.
+        (cd "$dir" && find . -printf '%p %M\n' | sort) >"$work/modes"
+        mv "$work/stdout" "$work/stderr" "$work/status" "$work/modes" "$dir/"
         mv "$dir" "$work/$name.$side"
     done
     if diff -r "$work/$name.native" "$work/$name.wasm" >"$work/$name.diff"; then
