@@ -15,6 +15,14 @@
   const ScoreKey = 'quarnel/score.atb';
 
   Module.canvas = canvas;
+  // The page's query gives the command line: ?seed=42&record=game.qrp is --seed 42 --record
+  // game.qrp (files are in the page's own storage).
+  Module.arguments = [];
+  // (Emscripten's minifier takes no destructuring: plain forms only in this file.)
+  new URLSearchParams(location.search).forEach((value, name) => {
+    Module.arguments.push('--' + name);
+    if (value !== '') Module.arguments.push(value);
+  });
 
   // As large as fits with the 4:3 shape kept; whole pixels on the page, black around.
   function fit() {
@@ -54,26 +62,43 @@
     return !document.hidden && document.hasFocus() && document.activeElement === canvas;
   }
   Module.quarnelPageActive = active;
-  function showPaused() { paused.hidden = active() || !Module.quarnelStarted; }
+  function showPaused() { paused.hidden = active() || !Module.quarnelStarted || dialog.open; }
   for (const type of ['focus', 'blur']) canvas.addEventListener(type, showPaused);
-  document.addEventListener('visibilitychange', showPaused);
+  window.addEventListener('blur', showPaused);
+  window.addEventListener('focus', showPaused);
   screen.addEventListener('mousedown', () => { canvas.focus(); });
+  Module.quarnelOnStart = () => {
+    if (!dialog.open) canvas.focus();
+    showPaused();
+  };
+
+  // A hidden page may never be shown again, and an unloaded one is gone: the game keeps what
+  // it must at once (the best score), as the loop does not run for a hidden page.
+  function suspend() {
+    if (Module.quarnelStarted && Module._quarnel_page_suspend) Module._quarnel_page_suspend();
+  }
+  document.addEventListener('visibilitychange', () => {
+    showPaused();
+    if (document.hidden) suspend();
+  });
+  window.addEventListener('pagehide', suspend);
 
   // A message box of the game's, shown in the page; several at once are shown one after another.
   const messages = [];
   function nextMessage() {
     if (dialog.open || messages.length === 0) return;
-    const [title, text] = messages.shift();
-    document.getElementById('message-title').textContent = title;
-    document.getElementById('message-text').textContent = text;
+    const message = messages.shift();
+    document.getElementById('message-title').textContent = message.title;
+    document.getElementById('message-text').textContent = message.text;
     dialog.showModal();
   }
   dialog.addEventListener('close', () => {
     nextMessage();
     if (!dialog.open) canvas.focus();
+    showPaused();
   });
   Module.quarnelShowMessage = (title, text) => {
-    messages.push([title, text]);
+    messages.push({title: title, text: text});
     nextMessage();
   };
 

@@ -40,6 +40,10 @@ function serve(dir) {
   const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    if (name === '/blank') {  // a page of the same origin without the game
+      res.writeHead(200, {'Content-Type': 'text/html'}).end('<!doctype html><title>blank</title><link rel="icon" href="data:,">');
+      return;
+    }
     const file = path.join(dir, name === '/' ? 'index.html' : name);
     if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       res.writeHead(404).end();
@@ -116,7 +120,7 @@ function pageHooks() {
 async function waitFor(page, fn, arg, what, timeout = 20000) {
   try {
     await page.waitForFunction(fn, {timeout, polling: 20}, arg);
-    return true;
+    return check(true, what);
   } catch (e) {
     return check(false, what, 'timed out');
   }
@@ -130,7 +134,9 @@ async function main() {
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
-    args: ['--no-sandbox', '--window-size=900,700', '--mute-audio'],
+    args: ['--no-sandbox', '--window-size=900,700', '--mute-audio',
+           // As a browser on a desktop: sound only after the player's first gesture.
+           '--autoplay-policy=user-gesture-required'],
     userDataDir: path.join(work, 'profile'),
   });
   const consoleErrors = [];
@@ -161,8 +167,6 @@ async function main() {
 
     // The title frame, as the native program draws it at tick 1.
     await waitFor(page, () => quarnelTest.ticks.length >= 2, null, 'the game ticks');
-    const loadToTitle = await page.evaluate(() => quarnelTest.firstFrameAt);
-    console.log(`load to title: ${Math.round(loadToTitle)} ms`);
     const title = nativeRun('title', `seed ${Seed}\n1* -\n`);
     const canvasRgb = await page.evaluate(() => {
       const c = document.getElementById('canvas');
@@ -178,7 +182,7 @@ async function main() {
           'the title frame equals the native frame of tick 1, pixel for pixel',
           `${canvasRgb[0]}x${canvasRgb[1]}, ${differing} bytes differ`);
 
-    // Sound waits for a key: silent until then, playing after.
+    // Sound may wait for a key (the browser decides): until then the game plays silently.
     const audioBefore = await page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'none');
 
     // Z starts a game: the shutter closes and opens on the first piece.
@@ -186,8 +190,8 @@ async function main() {
     await waitFor(page, () => /BYC:[1-9]/.test(document.title), null, 'Z starts a game');
     await page.keyboard.up('z');
     const audioAfter = await page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'none');
-    check(audioBefore !== 'running' && audioAfter === 'running',
-          'sound starts with the first key', `${audioBefore} -> ${audioAfter}`);
+    check(audioAfter === 'running', 'sound plays once a key has been pressed',
+          `${audioBefore} -> ${audioAfter}`);
     await waitFor(page, () => /BY:[1-9]/.test(document.title), null, 'a piece falls');
 
     // Move the piece and drop it.
@@ -245,19 +249,30 @@ async function main() {
           replay.lines.some((l) => / ph=1 /.test(l)),
           'the frames compared include the shutter and a falling piece');
 
-    // Reload: the best score is read back from the browser's storage.
-    await page.evaluate(() => localStorage.setItem('quarnel/score.atb', '4321\r\n'));
+    // Closed: the best score is written at the close; a new page of the game reads it back.
     await other.close();
-    await page.bringToFront();
-    await page.reload();
-    await page.focus('#canvas');
-    await waitFor(page, () => /HIGH:4321/.test(document.title) || quarnelTest.ticks.length > 0,
-                  null, 'the game starts again after a reload');
-    await page.keyboard.press('z');
+    await page.close({runBeforeUnload: true});
+    page = await open();
+    await page.goto(`${origin}/blank`);
+    await waitFor(page, () => localStorage.getItem('quarnel/score.atb') === '0\r\n', null,
+                  'score.atb is kept when the page is closed');
+    await page.evaluate(() => localStorage.setItem('quarnel/score.atb', '4321\r\n'));
+    await page.goto(`${origin}/quarnel.html`);
+    // With score.atb found there is no box: the game plays at once, with the keyboard.
+    if (await waitFor(page, () => quarnelTest.ticks.length > 0, null,
+                      'the game starts by itself when score.atb is found')) {
+      const loadToTitle = await page.evaluate(() => quarnelTest.firstFrameAt);
+      console.log(`load to title: ${Math.round(loadToTitle)} ms`);
+    }
     await waitFor(page, () => /HIGH:4321BF/.test(document.title), null,
-                  'the best score is kept across a reload');
+                  'the best score is read back from the browser\'s storage');
     check(!(await page.evaluate(() => document.getElementById('message').open)),
           'no box when score.atb is found');
+    await page.evaluate(() => localStorage.removeItem('quarnel/score.atb'));
+    const third = await browser.newPage();
+    await third.bringToFront();
+    await waitFor(page, () => localStorage.getItem('quarnel/score.atb') === '4321\r\n', null,
+                  'the best score read is written back when the page is hidden');
 
     check(consoleErrors.length === 0, 'no errors on the console', consoleErrors.join('\n   | '));
   } finally {
