@@ -113,7 +113,7 @@ function pageHooks() {
       h = Math.imul(h, 0x01000193) >>> 0;
     }
     if (quarnelTest.firstFrameAt === null) quarnelTest.firstFrameAt = performance.now();
-    quarnelTest.ticks.push({caption: document.title, hash: h});
+    quarnelTest.ticks.push({caption: document.title, hash: h, at: performance.now()});
   };
 }
 
@@ -234,6 +234,13 @@ async function main() {
 
     // Every frame the page showed is the native program's frame of the same tick.
     const shown = await page.evaluate(() => quarnelTest.ticks);
+    // For the record only: a busy machine may delay a frame, so this is no pass or fail.
+    const gaps = shown.slice(1).map((t, i) => t.at - shown[i].at).filter((g) => g < 500);
+    gaps.sort((a, b) => a - b);
+    if (gaps.length > 0) {
+      console.log(`tick intervals while playing: min ${gaps[0].toFixed(1)} / median ` +
+                  `${gaps[gaps.length >> 1].toFixed(1)} / max ${gaps[gaps.length - 1].toFixed(1)} ms`);
+    }
     const recording = await page.evaluate(
         () => Array.from(Module.FS.readFile('recording.qrp')).map((c) => String.fromCharCode(c)).join(''));
     const replay = nativeRun('replay', recording, ['--ticks', String(shown.length)]);
