@@ -137,7 +137,7 @@ TEST(SdlBackgroundSoundTest, ComesUpOnItsOwnAndPlaysOnceUp) {
         SdlBackgroundSound sound(WaveFiles(), [&](const std::string& why) { said.push_back(why); });
         sound.PlayWave(wiHit);  // waits for the device rather than losing the sound
         EXPECT_TRUE(sound.Open());
-        EXPECT_EQ(Mix_Playing(-1), 1);
+        EXPECT_EQ(sound.Playing(), 1);
     }
     EXPECT_TRUE(said.empty());
     EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
@@ -172,7 +172,7 @@ TEST(SdlBackgroundSoundTest, ClosesTheOutputWhenQuietAndOpensItForTheNextPlay) {
     EXPECT_TRUE(Within10s([&] { return !sound.Sounding(); })) << "the output stayed open";
 
     sound.PlayWave(wiHit);  // asks for the output again, and sounds once it is open
-    EXPECT_TRUE(Within10s([&] { return Mix_Playing(-1) == 1; }));
+    EXPECT_TRUE(Within10s([&] { return sound.Playing() == 1; }));
     EXPECT_TRUE(sound.Open());
 }
 
@@ -182,7 +182,7 @@ TEST(SdlBackgroundSoundTest, StaysOpenWhileASoundPlays) {
     sound.PlayWave(wiShutter);  // 1.7 s long
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_TRUE(sound.Sounding());
-    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(sound.Playing(), 1);
     EXPECT_TRUE(Within10s([&] { return !sound.Sounding(); })) << "the output stayed open";
 }
 

@@ -27,7 +27,11 @@ else
     binary=$root/build-release/quarnel
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/live-perf.XXXXXX")
+# In memory where there is a tmpfs: a tick log on a disk that other work keeps busy can
+# stall the game in its writes.
+tmp=${TMPDIR:-/tmp}
+[[ -z ${TMPDIR:-} && -d /dev/shm && -w /dev/shm ]] && tmp=/dev/shm
+work=$(mktemp -d "$tmp/live-perf.XXXXXX")
 servers=() measure_pid=
 cleanup() {
     [[ -n $measure_pid ]] && kill "$measure_pid" 2>/dev/null || true

@@ -80,6 +80,12 @@ bool SdlBackgroundSound::Sounding() const {
     return device_ && device_->Open() && !device_->Suspended();
 }
 
+int SdlBackgroundSound::Playing() const {
+    WaitStarted();
+    std::lock_guard lock(mutex_);
+    return device_ && device_->Open() && !device_->Suspended() ? Mix_Playing(-1) : 0;
+}
+
 void SdlBackgroundSound::PlayWave(int item) {
     WaitStarted();
     std::unique_lock lock(mutex_);

@@ -46,6 +46,8 @@ class SdlBackgroundSound final : public SoundDevice, public WaveList {
     void PlayWave(int item) override;
     // Whether the output is open at this moment (closed while quiet).
     bool Sounding() const;
+    // How many sounds are playing; the mixer is this object's to ask while it lives.
+    int Playing() const;
 
   private:
     void Run(std::vector<std::span<const uint8_t>> files,
