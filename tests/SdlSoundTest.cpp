@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <optional>
 #include <span>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/sdl/SdlBackgroundSound.h"
@@ -137,53 +135,10 @@ TEST(SdlBackgroundSoundTest, ComesUpOnItsOwnAndPlaysOnceUp) {
         SdlBackgroundSound sound(WaveFiles(), [&](const std::string& why) { said.push_back(why); });
         sound.PlayWave(wiHit);  // waits for the device rather than losing the sound
         EXPECT_TRUE(sound.Open());
-        EXPECT_EQ(sound.Playing(), 1);
+        EXPECT_EQ(Mix_Playing(-1), 1);
     }
     EXPECT_TRUE(said.empty());
     EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
-}
-
-TEST_F(SdlSoundTest, SuspendedOutputOpensAgainWithItsWavesStillLoaded) {
-    SdlWaveList waves(device, WaveFiles());
-    device.Suspend();
-    EXPECT_TRUE(device.Suspended());
-    EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0) << "the output is still open";
-    ASSERT_TRUE(device.Resume());
-    EXPECT_FALSE(device.Suspended());
-    waves.PlayWave(wiHit);
-    EXPECT_EQ(Mix_Playing(-1), 1);
-}
-
-// Waits up to 10 s for `done`, checking every few milliseconds.
-template <typename Done>
-bool Within10s(Done done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
-
-TEST(SdlBackgroundSoundTest, ClosesTheOutputWhenQuietAndOpensItForTheNextPlay) {
-    AudioDriver driver("dummy");
-    SdlBackgroundSound sound(WaveFiles(), nullptr, std::chrono::milliseconds(50));
-    ASSERT_TRUE(sound.Open());
-    EXPECT_TRUE(Within10s([&] { return !sound.Sounding(); })) << "the output stayed open";
-
-    sound.PlayWave(wiHit);  // asks for the output again, and sounds once it is open
-    EXPECT_TRUE(Within10s([&] { return sound.Playing() == 1; }));
-    EXPECT_TRUE(sound.Open());
-}
-
-TEST(SdlBackgroundSoundTest, StaysOpenWhileASoundPlays) {
-    AudioDriver driver("dummy");
-    SdlBackgroundSound sound(WaveFiles(), nullptr, std::chrono::milliseconds(50));
-    sound.PlayWave(wiShutter);  // 1.7 s long
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_TRUE(sound.Sounding());
-    EXPECT_EQ(sound.Playing(), 1);
-    EXPECT_TRUE(Within10s([&] { return !sound.Sounding(); })) << "the output stayed open";
 }
 
 TEST(SdlBackgroundSoundTest, WithoutADeviceSaysWhyOnceAndPlaysNothing) {

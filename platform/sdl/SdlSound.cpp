@@ -31,21 +31,8 @@ SdlSoundDevice::SdlSoundDevice() {
 }
 
 SdlSoundDevice::~SdlSoundDevice() {
-    if (open_ && !suspended_) Mix_CloseAudio();
+    if (open_) Mix_CloseAudio();
     if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-void SdlSoundDevice::Suspend() {
-    if (!open_ || suspended_) return;
-    Mix_CloseAudio();
-    suspended_ = true;
-}
-
-bool SdlSoundDevice::Resume() {
-    if (!open_ || !suspended_) return open_;
-    if (Mix_OpenAudioDevice(Rate, AUDIO_S16SYS, 2, BufferFrames, nullptr, 0) != 0) return false;
-    suspended_ = false;
-    return true;
 }
 
 SdlWaveList::SdlWaveList(SdlSoundDevice& device, std::span<const std::span<const uint8_t>> waves)

@@ -28,11 +28,6 @@ class SdlSoundDevice final : public SoundDevice {
     SdlSoundDevice& operator=(const SdlSoundDevice&) = delete;
 
     bool Open() const override { return open_; }
-    // Closes the output while nothing plays, which ends the thread that feeds it; the waves
-    // stay loaded. Resume opens it again as it was; false, leaving it closed, when it cannot.
-    void Suspend();
-    bool Resume();
-    bool Suspended() const { return suspended_; }
     // Why the device is not open; empty when it is.
     const std::string& Failure() const { return failure_; }
     // Bytes of one sample frame in the device's format; 0 when not open.
@@ -41,7 +36,6 @@ class SdlSoundDevice final : public SoundDevice {
   private:
     bool audioStarted_ = false;
     bool open_ = false;
-    bool suspended_ = false;
     int frameBytes_ = 0;
     std::string failure_;
 };
