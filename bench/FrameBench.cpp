@@ -1,24 +1,26 @@
-// Time to compose one frame on the 640 x 480 16-bit surface, next to the time memcpy takes
-// to copy as many bytes as the frame writes.
+// The cost of composing one 640 x 480 frame, for frames from the title to a full well: as the
+// game composes it now, as it did before (SDL's fill and a blit of every draw), and the limit
+// it is held against, a memcpy of one screen of pixels plus the bytes of the smaller pictures
+// drawn over it, from a warm cache.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "bench/SdlBlitPictures.h"
 #include "game/PieceCatalogue.h"
 #include "platform/sdl/SdlImageList.h"
 #include "platform/sdl/SdlSurface.h"
 #include "render/Frame.h"
 #include "render/PictureCatalogue.h"
 
-namespace quarnel {
+namespace quarnel::bench {
 namespace {
 
-// The heaviest frame: the new-game shutter fully closed over the title and pointer, with a
-// full well and a piece beneath.
-GameState WorstCase() {
+GameState FullWell(uint8_t phase, int byc) {
     GameState gs{};
     for (int x = 0; x < WellColumns; ++x)
         for (int y = 0; y < BoardRows; ++y)
@@ -27,15 +29,15 @@ GameState WorstCase() {
         gs.Board[8][y] = EmptyCell;
     gs.BF = 1;
     gs.BX = 3;
-    gs.BY = 5;
+    gs.BY = 1;
     gs.BlockColor = {0, 1, 2, 0};
-    gs.Phase = psStart;
-    gs.BYC = 20;
+    gs.Phase = phase;
+    gs.BYC = static_cast<int8_t>(byc);
+    gs.Score = 9876543;
     return gs;
 }
 
-// A game under way: the lower half of the well filled, a piece falling, a four-digit score.
-GameState Typical() {
+GameState HalfWell() {
     GameState gs{};
     ClearBoard(gs);
     for (int x = 0; x < WellColumns; ++x)
@@ -50,74 +52,116 @@ GameState Typical() {
     return gs;
 }
 
-// Counts the bytes a frame writes on the surface: the fill and every draw's visible area.
+GameState Title() {
+    GameState gs{};
+    ClearBoard(gs);
+    gs.Phase = psTitle;
+    return gs;
+}
+
+struct FrameCase {
+    const char* name;
+    GameState gs;
+};
+
+std::vector<FrameCase> Frames() {
+    return {
+        {"play_full_well", FullWell(psFall, 0)},
+        {"play_half_well", HalfWell()},
+        {"title", Title()},
+        {"shutter_closed_over_title", FullWell(psStart, 20)},
+        {"shutter_half_down_over_well", FullWell(psGameOver, 10)},
+        {"shutter_half_up_over_title", FullWell(psGameOver, 40)},
+    };
+}
+
+// Counts what a frame asks for: the bytes of all its draws, and of the draws of pictures
+// smaller than the screen, each as far as it lies on the screen.
 class ByteCount final : public Surface, public ImageList {
   public:
-    void FillSurface(uint16_t) override { bytes += 2 * ScreenWidth * ScreenHeight; }
+    void FillSurface(uint16_t) override { all += kScreenBytes; }
     void FlipSurface() override {}
     void DrawPattern(int item, int x, int y, int pattern) override {
         if (item < 0 || item >= PictureItemCount) return;
         const PatternGrid grid = PictureCatalogue[item].Patterns();
         if (!grid.Has(pattern)) return;
-        const int visibleW = std::min(x + grid.width, ScreenWidth) - std::max(x, 0);
-        const int visibleH = std::min(y + grid.height, ScreenHeight) - std::max(y, 0);
-        if (visibleW > 0 && visibleH > 0) bytes += 2LL * visibleW * visibleH;
+        const int w = std::min(x + grid.width, ScreenWidth) - std::max(x, 0);
+        const int h = std::min(y + grid.height, ScreenHeight) - std::max(y, 0);
+        if (w <= 0 || h <= 0) return;
+        all += 2LL * w * h;
+        if (grid.width < ScreenWidth || grid.height < ScreenHeight) smaller += 2LL * w * h;
     }
-    long long bytes = 0;
+    static constexpr long long kScreenBytes = 2LL * ScreenWidth * ScreenHeight;
+    long long all = 0;
+    long long smaller = 0;
 };
 
-long long FrameBytes(const GameState& gs) {
+ByteCount Count(const GameState& gs) {
     ByteCount count;
     BeginFrame(count, count);
     FinishFrame(gs, count, count);
-    return count.bytes;
+    return count;
 }
 
-void ComposeFrames(benchmark::State& state, const GameState& gs) {
-    const long long bytes = FrameBytes(gs);
+void SetCounters(benchmark::State& state, const GameState& gs) {
+    const ByteCount bytes = Count(gs);
+    state.counters["asked_bytes"] = static_cast<double>(bytes.all);
+    state.counters["limit_bytes"] = static_cast<double>(ByteCount::kScreenBytes + bytes.smaller);
+}
+
+void Now(benchmark::State& state, const GameState& gs) {
     SdlSurface surface;
     SdlImageList pictures(surface, PictureSources());
     for (auto _ : state) {
         BeginFrame(surface, pictures);
         FinishFrame(gs, surface, pictures);
+        // Taken as if changed from outside, so that the next frame is composed in full rather
+        // than recognised as this one again.
         benchmark::DoNotOptimize(surface.Pixels().pixels);
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * bytes);
-    state.counters["frame_bytes"] = static_cast<double>(bytes);
+    SetCounters(state, gs);
 }
 
-void CopyFrameBytes(benchmark::State& state, const GameState& gs) {
-    const auto bytes = static_cast<size_t>(FrameBytes(gs));
-    std::vector<char> from(bytes, 1), to(bytes);
+void Before(benchmark::State& state, const GameState& gs) {
+    SdlBlitPictures blits;
     for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), bytes);
+        BeginFrame(blits, blits);
+        FinishFrame(gs, blits, blits);
+        benchmark::DoNotOptimize(blits.Pixels().pixels);
+        benchmark::ClobberMemory();
+    }
+    SetCounters(state, gs);
+}
+
+void Limit(benchmark::State& state, const GameState& gs) {
+    const ByteCount bytes = Count(gs);
+    const auto size = static_cast<size_t>(ByteCount::kScreenBytes + bytes.smaller);
+    std::vector<char> from(size, 1), to(size);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), size);
         benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
-    state.counters["frame_bytes"] = static_cast<double>(bytes);
+    SetCounters(state, gs);
 }
-
-void BM_WorstCaseFrame(benchmark::State& state) {
-    ComposeFrames(state, WorstCase());
-}
-void BM_WorstCaseFrameBytesByMemcpy(benchmark::State& state) {
-    CopyFrameBytes(state, WorstCase());
-}
-void BM_TypicalFrame(benchmark::State& state) {
-    ComposeFrames(state, Typical());
-}
-void BM_TypicalFrameBytesByMemcpy(benchmark::State& state) {
-    CopyFrameBytes(state, Typical());
-}
-
-BENCHMARK(BM_WorstCaseFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WorstCaseFrameBytesByMemcpy)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TypicalFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TypicalFrameBytesByMemcpy)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-}  // namespace quarnel
 
-BENCHMARK_MAIN();
+void RegisterFrameBenchmarks() {
+    for (const FrameCase& frame : Frames()) {
+        const std::string name = std::string("Frame/") + frame.name;
+        const GameState gs = frame.gs;
+        benchmark::RegisterBenchmark((name + "/now").c_str(), [gs](benchmark::State& s) {
+            Now(s, gs);
+        })->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((name + "/before").c_str(), [gs](benchmark::State& s) {
+            Before(s, gs);
+        })->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((name + "/limit").c_str(), [gs](benchmark::State& s) {
+            Limit(s, gs);
+        })->Unit(benchmark::kMicrosecond);
+    }
+}
+
+}  // namespace quarnel::bench

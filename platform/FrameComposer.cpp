@@ -1,18 +1,16 @@
 #include "platform/FrameComposer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace quarnel {
 namespace {
 
-// Most rows drawn are a block's 32 pixels, one cache line, which a fixed-size copy does best.
-inline void CopyRow(uint8_t* to, const uint16_t* from, size_t bytes) {
-    constexpr size_t kBlockRow = 64;
-    if (bytes == kBlockRow)
-        std::memcpy(to, from, kBlockRow);
-    else
-        std::memcpy(to, from, bytes);
+// The target's row `row`.
+uint16_t* Line(const PixelTarget& target, int row) {
+    return reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(target.pixels) +
+                                       ptrdiff_t{row} * target.pitch);
 }
 
 }  // namespace
@@ -44,73 +42,165 @@ bool FrameComposer::ComposeOnto(const PixelTarget& target) {
     return true;
 }
 
-// The target rows a draw reaches: [first, end).
-std::pair<int, int> FrameComposer::RowsOnTarget(const Op& op, int height) {
-    const int64_t top = op.y;
-    const int64_t bottom = top + op.picture->Patterns().height;
-    return {static_cast<int>(std::clamp<int64_t>(top, 0, height)),
-            static_cast<int>(std::clamp<int64_t>(bottom, 0, height))};
+void FrameComposer::Place(const PixelTarget& target) {
+    bandWidth_ = std::max(kBandPixels, (target.width + kBands - 1) / kBands);
+    placed_.clear();
+    size_t rows = 0;
+    for (const Op& op : pending_) {
+        Placed p;
+        if (!op.picture) {
+            p.bottom = target.height;
+            p.right = target.width;
+        } else {
+            const PatternGrid& grid = op.picture->Patterns();
+            const auto clamp = [](int64_t v, int hi) {
+                return static_cast<int>(std::clamp<int64_t>(v, 0, hi));
+            };
+            p.top = clamp(op.y, target.height);
+            p.bottom = clamp(int64_t{op.y} + grid.height, target.height);
+            p.left = clamp(op.x, target.width);
+            p.right = clamp(int64_t{op.x} + grid.width, target.width);
+        }
+        if (p.top < p.bottom && p.left < p.right) {
+            const int first = p.left / bandWidth_, last = (p.right - 1) / bandWidth_;
+            for (int band = first; band <= last; ++band) {
+                p.touched |= uint32_t{1} << band;
+                const int start = band * bandWidth_;
+                const int end = std::min(start + bandWidth_, target.width);
+                if (p.left <= start && end <= p.right) p.whole |= uint32_t{1} << band;
+            }
+        }
+        if (p.touched && op.picture) {
+            p.visible = rows;
+            rows += static_cast<size_t>(p.bottom - p.top);
+        }
+        placed_.push_back(p);
+    }
+    visible_.resize(rows);
 }
 
-bool FrameComposer::Covers(const Op& op, int row, int width) {
-    if (!op.picture) return true;
-    const PatternGrid& grid = op.picture->Patterns();
-    const int inPattern = row - op.y;
-    return op.x <= 0 && int64_t{op.x} + grid.width >= width && inPattern >= 0 &&
-           inPattern < grid.height && op.picture->Opaque(op.pattern, inPattern);
+void FrameComposer::FindVisible(int height) {
+    // From the last op back: a band of a row is visible unless an op after it has covered it
+    // with opaque pixels from one side of the band to the other. The fill, first of all, shows
+    // where nothing after it covers: covered_ says where at the end.
+    covered_.assign(static_cast<size_t>(std::max(height, 0)), 0);
+    for (size_t i = pending_.size(); i-- > 0;) {
+        const Op& op = pending_[i];
+        Placed& p = placed_[i];
+        if (!p.touched || !op.picture) continue;
+        uint32_t* visible = visible_.data() + p.visible;
+        uint32_t* covered = covered_.data() + p.top;
+        const int rows = p.bottom - p.top;
+        uint32_t shows = 0, hidden = 0;
+        if (op.picture->Walk(op.pattern).opaque) {
+            // Without a branch, so that it runs several rows at a time.
+            for (int k = 0; k < rows; ++k) {
+                const uint32_t bands = p.touched & ~covered[k];
+                visible[k] = bands;
+                shows |= bands;
+                hidden |= bands ^ p.touched;
+                covered[k] |= p.whole;
+            }
+        } else {
+            for (int k = 0; k < rows; ++k) {
+                const uint32_t bands = p.touched & ~covered[k];
+                visible[k] = bands;
+                shows |= bands;
+                hidden |= bands ^ p.touched;
+                if (op.picture->Opaque(op.pattern, p.top + k - op.y)) covered[k] |= p.whole;
+            }
+        }
+        p.shows = shows != 0;
+        p.clear = hidden == 0;
+    }
+}
+
+template <typename Part>
+void FrameComposer::ForStretches(const Placed& p, uint32_t bands, Part&& part) const {
+    if (bands == p.touched) return part(p.left, p.right);
+    while (bands) {
+        const int first = std::countr_zero(bands);
+        const int count = std::countr_one(bands >> first);
+        bands &= ~static_cast<uint32_t>(((uint64_t{1} << count) - 1) << first);
+        part(std::max(p.left, first * bandWidth_), std::min(p.right, (first + count) * bandWidth_));
+    }
 }
 
 void FrameComposer::Compose(const PixelTarget& target) {
-    // Each row is drawn from the last op that covers it onwards; the ops before are hidden.
-    lastCover_.assign(static_cast<size_t>(std::max(target.height, 0)), 0);
+    Place(target);
+    FindVisible(target.height);
     for (size_t i = 0; i < pending_.size(); ++i) {
+        const Placed& p = placed_[i];
         const Op& op = pending_[i];
-        const auto [top, bottom] =
-            op.picture ? RowsOnTarget(op, target.height) : std::pair{0, target.height};
-        for (int row = top; row < bottom; ++row)
-            if (Covers(op, row, target.width)) lastCover_[row] = static_cast<uint32_t>(i);
+        if (!op.picture)
+            DrawFill(op, p, target);
+        else if (!p.shows)
+            continue;
+        else if (op.picture->Walk(op.pattern).opaque)
+            DrawOpaque(op, p, target);
+        else
+            DrawKeyed(op, p, target);
     }
+}
 
-    auto* base = static_cast<uint8_t*>(target.pixels);
-    for (size_t i = 0; i < pending_.size(); ++i) {
-        const Op& op = pending_[i];
-        if (!op.picture) {
-            for (int row = 0; row < target.height; ++row)
-                if (lastCover_[row] == i)
-                    std::fill_n(reinterpret_cast<uint16_t*>(base + ptrdiff_t{row} * target.pitch),
-                                target.width, op.colour);
-            continue;
-        }
-        const auto [top, bottom] = RowsOnTarget(op, target.height);
-        // The part of each pattern row that lies on the target, from the pattern's left edge.
-        const int64_t width = op.picture->Patterns().width;
-        const int clipLeft = static_cast<int>(std::clamp<int64_t>(-int64_t{op.x}, 0, width));
-        const int clipRight =
-            static_cast<int>(std::clamp<int64_t>(int64_t{target.width} - op.x, 0, width));
-        if (clipLeft >= clipRight || top >= bottom) continue;
+void FrameComposer::DrawFill(const Op& op, const Placed& p, const PixelTarget& target) const {
+    // Only ever first, where covered_ holds what all the ops after it cover.
+    for (int row = p.top; row < p.bottom; ++row) {
+        uint16_t* line = Line(target, row);
+        ForStretches(p, p.touched & ~covered_[row],
+                     [&](int left, int right) { std::fill(line + left, line + right, op.colour); });
+    }
+}
 
-        const KeyedPicture::Pattern pattern = op.picture->Walk(op.pattern);
-        const uint16_t* from = pattern.pixels + (top - op.y) * pattern.stride;
-        // The target pixel beneath the pattern's left edge, which may lie left of the target.
-        uint8_t* to = base + ptrdiff_t{top} * target.pitch + 2 * ptrdiff_t{op.x};
-        if (pattern.opaque) {
-            const size_t bytes = sizeof(uint16_t) * (clipRight - clipLeft);
-            for (int row = top; row < bottom; ++row, from += pattern.stride, to += target.pitch)
-                if (lastCover_[row] <= i) CopyRow(to + 2 * clipLeft, from + clipLeft, bytes);
-            continue;
+void FrameComposer::DrawOpaque(const Op& op, const Placed& p, const PixelTarget& target) const {
+    const KeyedPicture::Pattern pattern = op.picture->Walk(op.pattern);
+    // The pattern row at hand; target column c shows its column c - op.x.
+    const uint16_t* from = pattern.pixels + (p.top - op.y) * pattern.stride;
+    const int rows = p.bottom - p.top;
+    const size_t bytes = sizeof(uint16_t) * (p.right - p.left);
+    uint8_t* to = reinterpret_cast<uint8_t*>(Line(target, p.top) + p.left);
+    from += p.left - op.x;
+    if (p.clear) {
+        // Rows that follow one another in both picture and target, as those of a whole
+        // picture across the whole target do, go as one copy.
+        if (bytes == sizeof(uint16_t) * pattern.stride && bytes == size_t(target.pitch))
+            return void(std::memcpy(to, from, bytes * rows));
+        // Most of the rest are rows of a block: 32 pixels, a cache line, best copied whole.
+        if (bytes == kBlockRowBytes) {
+            for (int k = 0; k < rows; ++k, from += pattern.stride, to += target.pitch)
+                std::memcpy(to, from, kBlockRowBytes);
+            return;
         }
-        const uint32_t* rowStart = pattern.rowStart + (top - op.y);
-        for (int row = top; row < bottom;
-             ++row, ++rowStart, from += pattern.stride, to += target.pitch) {
-            if (lastCover_[row] > i) continue;
+        for (int k = 0; k < rows; ++k, from += pattern.stride, to += target.pitch)
+            std::memcpy(to, from, bytes);
+        return;
+    }
+    const uint32_t* visible = visible_.data() + p.visible;
+    for (int k = 0; k < rows; ++k, from += pattern.stride, to += target.pitch)
+        ForStretches(p, visible[k], [&](int left, int right) {
+            std::memcpy(to + sizeof(uint16_t) * (left - p.left), from + (left - p.left),
+                        sizeof(uint16_t) * (right - left));
+        });
+}
+
+void FrameComposer::DrawKeyed(const Op& op, const Placed& p, const PixelTarget& target) const {
+    const KeyedPicture::Pattern pattern = op.picture->Walk(op.pattern);
+    const uint32_t* visible = visible_.data() + p.visible;
+    // The pattern row at hand; target column c shows its column c - op.x.
+    const uint16_t* from = pattern.pixels + (p.top - op.y) * pattern.stride;
+    for (int row = p.top; row < p.bottom; ++row, from += pattern.stride) {
+        const uint32_t* rowStart = pattern.rowStart + (row - op.y);
+        uint16_t* to = Line(target, row);
+        ForStretches(p, visible[row - p.top], [&](int left, int right) {
             for (const PixelRun* run = pattern.runs + rowStart[0];
                  run != pattern.runs + rowStart[1]; ++run) {
-                const int left = std::max<int>(run->left, clipLeft);
-                const int right = std::min<int>(run->left + run->length, clipRight);
-                if (left < right)
-                    CopyRow(to + 2 * left, from + left, sizeof(uint16_t) * (right - left));
+                const int runLeft = std::max(left, op.x + run->left);
+                const int runRight = std::min(right, op.x + run->left + run->length);
+                if (runLeft < runRight)
+                    std::memcpy(to + runLeft, from + (runLeft - op.x),
+                                sizeof(uint16_t) * (runRight - runLeft));
             }
-        }
+        });
     }
 }
 

@@ -17,8 +17,8 @@ struct PixelTarget {
 };
 
 // Keeps the fill and the draws of a frame until its pixels are wanted, then copies only what
-// shows: a row that a later draw covers from edge to edge with opaque pixels is left to that
-// draw. A frame asked for exactly as the last one is not composed again at all.
+// shows: where a later draw covers a stretch of a row with opaque pixels, the draws before it
+// leave that stretch alone. A frame asked for exactly as the last one is not composed again.
 class FrameComposer {
   public:
     // The whole target becomes `colour`; draws before it are dropped, as it covers them.
@@ -43,15 +43,42 @@ class FrameComposer {
         bool operator==(const Op&) const = default;
     };
 
+    // Where each op lies on the target, in rows, columns and bands of columns.
+    struct Placed {
+        int top = 0, bottom = 0;  // target rows [top, bottom)
+        int left = 0, right = 0;  // target columns [left, right)
+        uint32_t touched = 0;     // bands the op reaches
+        uint32_t whole = 0;       // bands it spans from side to side
+        size_t visible = 0;       // where its rows' visible bands begin in visible_
+        bool shows = false;       // some band of some row is visible
+        bool clear = false;       // every band of every row is
+    };
+    // Rows are cut into bands of 32 pixels (wider on targets over 1024 pixels wide), so that
+    // the part of a draw that later ones cover, such as the background behind the well's
+    // blocks, need not be drawn.
+    static constexpr int kBands = 32;
+    static constexpr int kBandPixels = 32;
+
+    static constexpr size_t kBlockRowBytes = 64;
+
     void Compose(const PixelTarget& target);
-    // Whether the row `row` of the target is covered edge to edge by `op` with opaque pixels.
-    static bool Covers(const Op& op, int row, int width);
-    static std::pair<int, int> RowsOnTarget(const Op& op, int height);
+    void Place(const PixelTarget& target);
+    void FindVisible(int height);
+    // Calls part(left, right) for each stretch of target columns of the op in bands `bands`.
+    template <typename Part>
+    void ForStretches(const Placed& p, uint32_t bands, Part&& part) const;
+    void DrawFill(const Op& op, const Placed& p, const PixelTarget& target) const;
+    void DrawOpaque(const Op& op, const Placed& p, const PixelTarget& target) const;
+    void DrawKeyed(const Op& op, const Placed& p, const PixelTarget& target) const;
 
     std::vector<Op> pending_;
-    std::vector<Op> last_;             // the last frame composed that began with a fill
-    bool lastValid_ = false;           // and the target still holds it
-    std::vector<uint32_t> lastCover_;  // per row, the last op that covers it; reused
+    std::vector<Op> last_;    // the last frame composed that began with a fill
+    bool lastValid_ = false;  // and the target still holds it
+    // Reused from frame to frame:
+    std::vector<Placed> placed_;     // per op
+    std::vector<uint32_t> covered_;  // per row, bands covered by the ops after the one at hand
+    std::vector<uint32_t> visible_;  // per op and row, the bands that show
+    int bandWidth_ = kBandPixels;
 };
 
 }  // namespace quarnel

@@ -10,8 +10,9 @@
 namespace quarnel {
 namespace {
 
-constexpr int W = 8;
-constexpr int H = 6;
+// Wide enough for the composer's bands of 32 pixels, the last one cut short.
+constexpr int W = 100;
+constexpr int H = 12;
 constexpr uint16_t Key = 0xF81F;
 
 // A small picture: each pixel its own colour, with the key at the places given.
@@ -39,15 +40,17 @@ struct Picture {
     }
 };
 
-// Wider than the target and opaque; as wide with a keyed row; small with holes; two patterns.
+// Wider than the target and opaque; as wide with a keyed row; small with holes; two patterns;
+// a block as wide as a band.
 std::vector<Picture> Pictures() {
     std::vector<Picture> all;
-    all.emplace_back(10, 2, PatternGrid{10, 2, 1, 1}, std::vector<std::pair<int, int>>{}, 100);
-    all.emplace_back(10, 2, PatternGrid{10, 2, 1, 1}, std::vector<std::pair<int, int>>{{4, 1}},
-                     200);
+    all.emplace_back(110, 2, PatternGrid{110, 2, 1, 1}, std::vector<std::pair<int, int>>{}, 100);
+    all.emplace_back(110, 2, PatternGrid{110, 2, 1, 1}, std::vector<std::pair<int, int>>{{40, 1}},
+                     1000);
     all.emplace_back(3, 3, PatternGrid{3, 3, 1, 1},
-                     std::vector<std::pair<int, int>>{{0, 0}, {2, 0}, {1, 1}, {1, 2}}, 300);
-    all.emplace_back(8, 2, PatternGrid{4, 2, 2, 2}, std::vector<std::pair<int, int>>{{5, 0}}, 400);
+                     std::vector<std::pair<int, int>>{{0, 0}, {2, 0}, {1, 1}, {1, 2}}, 3000);
+    all.emplace_back(8, 2, PatternGrid{4, 2, 2, 2}, std::vector<std::pair<int, int>>{{5, 0}}, 4000);
+    all.emplace_back(32, 4, PatternGrid{32, 4, 1, 1}, std::vector<std::pair<int, int>>{}, 5000);
     return all;
 }
 
@@ -81,17 +84,19 @@ TEST(FrameComposerTest, ShowsWhatDrawingEverythingInOrderShows) {
     FrameComposer composer;
     Target target;
     Model model;
-    for (int frame = 0; frame < 2000; ++frame) {
+    for (int frame = 0; frame < 5000; ++frame) {
         SCOPED_TRACE(testing::Message() << "frame " << frame);
         if (below(4) != 0) {  // most frames start with a fill, as the game's do
             const auto colour = static_cast<uint16_t>(below(3));
             composer.Fill(colour);
             model.Fill(colour);
         }
-        for (int n = below(6); n > 0; --n) {
+        for (int n = below(12); n > 0; --n) {
             const Picture& p = pictures[below(static_cast<int>(pictures.size()))];
             const int pattern = below(p.grid.count);
-            const int x = below(W + 12) - 11, y = below(H + 6) - 4;
+            // Half of them on the bands, as the game's blocks are.
+            const int x = below(2) ? 32 * below(5) - 32 : below(W + 50) - 45;
+            const int y = below(H + 6) - 4;
             composer.Draw(p.keyed, pattern, x, y);
             model.Draw(p, pattern, x, y);
         }

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# Measures the live game's running costs under Xvfb and prints them against their targets:
-# CPU share on the title and in play, peak memory, time to the first frame, tick cadence,
-# and the same with OpenGL forced, for comparison.
+# Measures the live game's running costs under Xvfb and prints them against their targets and
+# beside those of a peer, ltris (Debian's falling-block game), run for the same time on an Xvfb
+# of its own: CPU on the title and in play, the X server's CPU, peak memory, time to the first
+# frame, and the tick cadence, also with two busy loops running beside the game.
 #
 #   bash tools/live-perf.sh [QUARNEL_BINARY]
 #
 # Without a binary it builds the Release game in build-release/. LIVEPERF_SECONDS (default 30)
-# sets the length of each measuring window; the whole run takes about three minutes.
+# sets the length of each measuring window, LIVEPERF_STARTS (default 5) the number of starts
+# timed, LIVEPERF_AUDIO an SDL audio driver for both games (by default SDL finds the machine's
+# own), LIVEPERF_PEER=0 leaves ltris out. The whole run takes about five minutes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 bash "$root/tools/install-deps.sh" cmake ninja-build g++ libsdl2-dev libsdl2-mixer-dev \
-    xvfb xdotool openbox x11-utils python3
+    xvfb xdotool openbox x11-utils python3 ltris >&2
 
 if (($#)); then
     binary=$(realpath "$1")
@@ -24,43 +27,65 @@ else
     binary=$root/build-release/quarnel
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/live-perf.XXXXXX")
-xvfb_pid= openbox_pid= measure_pid=
+# In memory where there is a tmpfs: a tick log on a disk that other work keeps busy can
+# stall the game in its writes.
+tmp=${TMPDIR:-/tmp}
+[[ -z ${TMPDIR:-} && -d /dev/shm && -w /dev/shm ]] && tmp=/dev/shm
+work=$(mktemp -d "$tmp/live-perf.XXXXXX")
+servers=() measure_pid=
 cleanup() {
     [[ -n $measure_pid ]] && kill "$measure_pid" 2>/dev/null || true
-    # The measuring writes the running game's pid here, and removes it once the game is gone.
-    if [[ -f $work/game.pid ]]; then kill "$(cat "$work/game.pid")" 2>/dev/null || true; fi
-    [[ -n $openbox_pid ]] && kill "$openbox_pid" 2>/dev/null || true
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+    # The measuring lists every program it starts here.
+    if [[ -f $work/pids ]]; then
+        while read -r pid; do kill "$pid" 2>/dev/null || true; done <"$work/pids"
+    fi
+    local pid
+    for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# -displayfd lets the server pick a free display and tell us which.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [[ -s $work/display ]] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
-    sleep 0.1
-done
-[[ -s $work/display ]] || { echo "live-perf: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+# start_display NAME: an Xvfb with openbox; sets display_NAME to ":N:XVFB_PID".
+start_display() {
+    local name=$1 xvfb_pid openbox_pid
+    # -displayfd lets the server pick a free display and tell us which.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/$name.display" \
+        2>"$work/$name.xvfb.log" &
+    xvfb_pid=$!
+    servers+=("$xvfb_pid")
+    for _ in $(seq 100); do
+        [[ -s $work/$name.display ]] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/$name.xvfb.log" >&2; exit 1; }
+        sleep 0.1
+    done
+    [[ -s $work/$name.display ]] || { echo "live-perf: Xvfb did not start" >&2; exit 1; }
+    local display=":$(head -n1 "$work/$name.display")"
+    # The game ticks only while its window has the focus, which a window manager hands out.
+    DISPLAY=$display openbox --sm-disable >"$work/$name.openbox.log" 2>&1 &
+    openbox_pid=$!
+    servers+=("$openbox_pid")
+    for _ in $(seq 100); do
+        DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+            break
+        sleep 0.1
+    done
+    printf -v "display_$name" '%s:%s' "$display" "$xvfb_pid"
+}
 
-# The game ticks only while its window has the focus, which a window manager hands out.
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-openbox_pid=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
+start_display game
+peer=()
+if [[ ${LIVEPERF_PEER:-1} != 0 ]]; then
+    start_display peer
+    peer=(--peer-display "$display_peer")
+fi
 
-echo "live-perf: $binary on display $DISPLAY" >&2
+echo "live-perf: $binary" >&2
 # In the background, so that a signal reaches the trap at once rather than after the run.
 python3 "$root/tools/liveperf/measure.py" --binary "$binary" --work "$work" \
-    --xvfb-pid "$xvfb_pid" --clk-tck "$(getconf CLK_TCK)" --seconds "${LIVEPERF_SECONDS:-30}" &
+    --display "$display_game" "${peer[@]}" --seconds "${LIVEPERF_SECONDS:-30}" \
+    --starts "${LIVEPERF_STARTS:-5}" --audio "${LIVEPERF_AUDIO:-}" &
 measure_pid=$!
 status=0
 wait "$measure_pid" || status=$?

@@ -1,87 +1,229 @@
 #!/usr/bin/env python3
-"""Runs the live game on the X display named in DISPLAY and prints its running costs.
+"""Runs the live game and its peer, ltris, each on its own X display, and prints their costs.
 
-Started by tools/live-perf.sh, which builds the game, starts Xvfb and openbox, and cleans up.
-Python does the measuring because the figures need the monotonic clock the game's tick log uses.
+Started by tools/live-perf.sh, which builds the game, starts an Xvfb and openbox for each, and
+cleans up. Python does the measuring because the figures need the monotonic clock the game's
+tick log uses.
+
+CPU time is read per thread from /proc/PID/task/*/schedstat, in nanoseconds, so that the small
+shares of an idle game are not lost in the clock ticks of /proc/PID/stat.
 """
 import argparse
 import os
 import statistics
 import subprocess
 import sys
+import threading
 import time
 
 TICK_MS = 125
 TICKS_PER_SECOND = 1000 // TICK_MS
 START_SEQUENCE_S = 7.0  # from pressing Z until the piece falls
-CPU_TARGET_PERCENT = 2.0
-HWM_TARGET_MIB = 64
-FIRST_FRAME_TARGET_MS = 300
+BUSY_SECONDS = 60
+BUSY_LOOPS = 2
 
-# The render set-ups compared: the game's own choice, and OpenGL forced, which is what SDL
-# would pick by itself (drawn by the CPU where there is no GPU, as under Xvfb).
-CONFIGS = [
-    ("default", {}),
-    ("opengl", {"SDL_RENDER_DRIVER": "opengl", "SDL_FRAMEBUFFER_ACCELERATION": "1"}),
-]
+# The targets: (figure, limit).
+TITLE_CPU_PERCENT = 0.2
+TITLE_PEER_RATIO = 0.05
+PLAY_CPU_PERCENT = 0.7
+HWM_MIB = 24
+FIRST_FRAME_MS = 100
+
+# ltris starts in its demo; this makes a new game a classic one, played by no one.
+LTRIS_CONFIG = b"@\ngametype\xbb1\n"
+LTRIS = "/usr/games/ltris"
 
 
 def now_us():
     return time.monotonic_ns() // 1000
 
 
-def cpu_ticks(pid):
-    """utime + stime of the whole process (all its threads), in clock ticks."""
-    with open(f"/proc/{pid}/stat") as f:
-        text = f.read()
-    fields = text[text.rindex(")") + 2:].split()
-    return int(fields[11]) + int(fields[12])
-
-
-def status_field(pid, name):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith(name + ":"):
-                return line.split(":", 1)[1].strip()
-    return None
-
-
 class Failure(Exception):
     pass
 
 
-def xdotool(*args, check=True):
-    done = subprocess.run(["xdotool", *args], stdin=subprocess.DEVNULL, capture_output=True,
-                          text=True, timeout=20)
-    if check and done.returncode != 0:
-        raise Failure(f"xdotool {' '.join(args)} failed: {done.stderr.strip()}")
-    return done.stdout.strip()
+# --- CPU and memory of a process ------------------------------------------------------------------
+
+def thread_times(pid):
+    """{tid: (name, ns on CPU)} of the process's live threads."""
+    out = {}
+    try:
+        tids = os.listdir(f"/proc/{pid}/task")
+    except FileNotFoundError:
+        return out
+    for tid in tids:
+        try:
+            with open(f"/proc/{pid}/task/{tid}/comm") as f:
+                name = f.read().strip()
+            with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
+                ns = int(f.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):
+            continue
+        out[tid] = (name, ns)
+    return out
 
 
-class Game:
-    """One run of the game in a fresh directory, launched and watched from outside."""
+def cpu_between(a, b):
+    """ns used between two thread_times samples, in all, and by thread name. A thread that ended
+    in between counts up to its last sample; one that began counts from zero."""
+    total, by_name = 0, {}
+    for tid, (name, ns) in b.items():
+        used = ns - a[tid][1] if tid in a else ns
+        total += used
+        by_name[name] = by_name.get(name, 0) + used
+    return total, by_name
 
-    def __init__(self, opts, tag, env_extra):
+
+def status_kib(pid, field):
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            for line in f:
+                if line.startswith(field + ":"):
+                    return int(line.split()[1])
+    except FileNotFoundError:
+        pass
+    return 0
+
+
+def machine_busy_ns():
+    """ns all cores have spent busy since boot (jiffies of /proc/stat)."""
+    with open("/proc/stat") as f:
+        fields = [int(x) for x in f.readline().split()[1:9]]
+    return (sum(fields) - fields[3] - fields[4]) * 1_000_000_000 // os.sysconf("SC_CLK_TCK")
+
+
+# --- An X display with its server, and the windows mapped on it --------------------------------
+
+class Display:
+    def __init__(self, name, xvfb_pid):
+        self.name = name
+        self.xvfb_pid = xvfb_pid
+        self.env = dict(os.environ, DISPLAY=name)
+        self.maps = []  # monotonic us of each top-level window mapped, as xev reports them
+        self.lock = threading.Lock()
+        self.xev = subprocess.Popen(["stdbuf", "-oL", "xev", "-root", "-event", "substructure"],
+                                    env=self.env, stdin=subprocess.DEVNULL,
+                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        threading.Thread(target=self._read_maps, daemon=True).start()
+
+    def _read_maps(self):
+        for line in self.xev.stdout:
+            if line.startswith("MapNotify event"):
+                with self.lock:
+                    self.maps.append(now_us())
+
+    def first_map_after(self, t0):
+        with self.lock:
+            later = [t for t in self.maps if t >= t0]
+        return later[0] if later else None
+
+    def xdotool(self, *args, check=True):
+        done = subprocess.run(["xdotool", *args], env=self.env, stdin=subprocess.DEVNULL,
+                              capture_output=True, text=True, timeout=20)
+        if check and done.returncode != 0:
+            raise Failure(f"xdotool {' '.join(args)} failed: {done.stderr.strip()}")
+        return done.stdout.strip()
+
+    def close(self):
+        self.xev.kill()
+        self.xev.wait()
+
+
+# --- The programs ----------------------------------------------------------------------------------
+
+class Program:
+    """One run of a program in a fresh directory of its own on a display, watched from outside."""
+
+    def __init__(self, opts, display, tag, argv, env_extra, setup=None):
         self.opts = opts
+        self.display = display
         self.dir = os.path.join(opts.work, tag)
         os.makedirs(self.dir)
-        # A missing best-score file would put an error box in front of the first frame.
-        with open(os.path.join(self.dir, "score.atb"), "w") as f:
-            f.write("0\n")
-        self.log_path = os.path.join(self.dir, "ticks.log")
+        if setup:
+            setup(self.dir)
         self.out_path = os.path.join(self.dir, "output.txt")
-        env = dict(os.environ, SDL_AUDIODRIVER=opts.audio, **env_extra)
+        env = dict(display.env, **env_extra)
+        if opts.audio:
+            env["SDL_AUDIODRIVER"] = opts.audio
         out = open(self.out_path, "w")
         self.t0 = now_us()
-        self.proc = subprocess.Popen([opts.binary, "--window", "--tick-log", self.log_path],
-                                     cwd=self.dir, env=env, stdin=subprocess.DEVNULL,
+        self.proc = subprocess.Popen(argv, cwd=self.dir, env=env, stdin=subprocess.DEVNULL,
                                      stdout=out, stderr=subprocess.STDOUT)
         out.close()
         self.pid = self.proc.pid
         # The shell's trap kills whatever this names if the measuring is cut short.
-        with open(os.path.join(opts.work, "game.pid"), "w") as f:
+        with open(os.path.join(opts.work, "pids"), "a") as f:
             f.write(f"{self.pid}\n")
         self.window = None
+
+    def alive(self):
+        return self.proc.poll() is None
+
+    def output(self):
+        try:
+            with open(self.out_path, errors="replace") as f:
+                return f.read().strip()
+        except FileNotFoundError:
+            return ""
+
+    def wait_mapped(self, timeout_s=20):
+        deadline = time.monotonic() + timeout_s
+        while time.monotonic() < deadline:
+            t = self.display.first_map_after(self.t0)
+            if t is not None:
+                return t
+            if not self.alive():
+                raise Failure(f"{self.name} exited before its window was mapped: "
+                              + self.output())
+            time.sleep(0.002)
+        raise Failure(f"{self.name}: no window within {timeout_s} s")
+
+    def find_window(self):
+        if self.window is None:
+            ids = self.display.xdotool("search", "--all", "--onlyvisible", "--pid",
+                                       str(self.pid), "--classname", self.classname).split()
+            if not ids:
+                raise Failure(f"the window of {self.name} was not found")
+            self.window = ids[0]
+        return self.window
+
+    def keys(self, *keys, hold=0.0, gap=0.3):
+        # Typed into the focused window, as a keyboard would; a key event sent to a window
+        # instead is marked as sent, and games may ignore it.
+        self.display.xdotool("windowactivate", "--sync", self.find_window())
+        for key in keys:
+            if hold:
+                self.display.xdotool("keydown", key)
+                time.sleep(hold)
+                self.display.xdotool("keyup", key)
+            else:
+                self.display.xdotool("key", key)
+            time.sleep(gap)
+
+    def end(self):
+        """Asks the program to end as its window manager would, then makes sure it has."""
+        if self.alive():
+            self.proc.terminate()
+            try:
+                self.proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+
+
+class Game(Program):
+    name = "quarnel"
+    classname = "^quarnel$"
+
+    def __init__(self, opts, display, tag, env_extra=None):
+        def setup(d):
+            # A missing best-score file would put an error box in front of the first frame.
+            with open(os.path.join(d, "score.atb"), "w") as f:
+                f.write("0\n")
+        self.log_path = os.path.join(opts.work, tag, "ticks.log")
+        super().__init__(opts, display, tag,
+                         [opts.binary, "--window", "--tick-log", self.log_path],
+                         env_extra or {}, setup)
         self.renderer = "not reported"
         self.last_caption = "no tick yet"
 
@@ -90,7 +232,7 @@ class Game:
         the caption of the last tick. Lines of other kinds (pause, resume) are passed over."""
         start, ticks = None, []
         try:
-            with open(self.log_path) as f:
+            with open(self.log_path, errors="replace") as f:
                 for line in f:
                     if not line.endswith("\n"):
                         break
@@ -98,7 +240,7 @@ class Game:
                     words = line[:-1].split(" ", 3)
                     if words[0] == "start":
                         start = int(words[1])
-                    elif words[0] == "tick":
+                    elif words[0] == "tick" and len(words) >= 3:
                         ticks.append((int(words[1]), int(words[2])))
                         self.last_caption = words[3] if len(words) > 3 else ""
                     elif words[0] == "renderer":
@@ -106,9 +248,6 @@ class Game:
         except FileNotFoundError:
             pass
         return start, ticks
-
-    def alive(self):
-        return self.proc.poll() is None
 
     def wait_tick(self, n, timeout_s):
         deadline = time.monotonic() + timeout_s
@@ -119,101 +258,38 @@ class Game:
             if not self.alive():
                 raise Failure(f"the game exited ({self.proc.returncode}) before tick {n}: "
                               + self.output())
-            time.sleep(0.005)
+            time.sleep(0.002)
         raise Failure(f"no tick {n} within {timeout_s} s: " + self.output())
-
-    def find_window(self):
-        if self.window is None:
-            ids = xdotool("search", "--all", "--onlyvisible", "--pid", str(self.pid),
-                          "--classname", "^quarnel$").split()
-            if not ids:
-                raise Failure("the game's window was not found")
-            self.window = ids[0]
-        return self.window
 
     def caption(self):
         """The caption the last tick left, as the game's tick log gives it."""
         self.log()
         return self.last_caption
 
-    def press_start(self):
-        win = self.find_window()
-        # Keys are read once a tick, so Z is held for a few ticks.
-        xdotool("windowactivate", "--sync", win)
-        xdotool("keydown", "z")
-        time.sleep(0.3)
-        xdotool("keyup", "z")
 
-    def close(self):
-        """Closes through the window manager; seconds until the process had gone."""
-        win = self.find_window()
-        xdotool("windowactivate", "--sync", win, check=False)
-        asked = time.monotonic()
-        xdotool("key", "alt+F4")
-        try:
-            self.proc.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.wait()
-            self.forget()
-            return None
-        self.forget()
-        return time.monotonic() - asked
+class Peer(Program):
+    name = "ltris"
+    classname = "^ltris$"
 
-    def forget(self):
-        try:
-            os.remove(os.path.join(self.opts.work, "game.pid"))
-        except FileNotFoundError:
-            pass
-
-    def output(self):
-        try:
-            with open(self.out_path) as f:
-                return f.read().strip()
-        except FileNotFoundError:
-            return ""
-
-    def libraries(self):
-        names = set()
-        try:
-            with open(f"/proc/{self.pid}/maps") as f:
-                for line in f:
-                    words = line.split()
-                    if len(words) >= 6 and words[5].startswith("/"):
-                        names.add(os.path.basename(words[5]))
-        except FileNotFoundError:
-            pass
-        return names
-
-    def threads(self):
-        """[(name, cpu ticks)] of the live threads, busiest first."""
-        rows = []
-        for tid in os.listdir(f"/proc/{self.pid}/task"):
-            try:
-                with open(f"/proc/{self.pid}/task/{tid}/comm") as f:
-                    name = f.read().strip()
-                with open(f"/proc/{self.pid}/task/{tid}/stat") as f:
-                    text = f.read()
-            except FileNotFoundError:
-                continue
-            fields = text[text.rindex(")") + 2:].split()
-            rows.append((name, int(fields[11]) + int(fields[12])))
-        return sorted(rows, key=lambda r: -r[1])
+    def __init__(self, opts, display, tag):
+        def setup(d):
+            os.makedirs(os.path.join(d, ".lgames"))
+            with open(os.path.join(d, ".lgames", "ltris.conf"), "wb") as f:
+                f.write(LTRIS_CONFIG)
+        super().__init__(opts, display, tag, [LTRIS], {"HOME": os.path.join(opts.work, tag)},
+                         setup)
 
 
-def machine_busy():
-    """Clock ticks all cores have spent busy since boot."""
-    with open("/proc/stat") as f:
-        fields = [int(x) for x in f.readline().split()[1:9]]
-    return sum(fields) - fields[3] - fields[4]  # less idle and iowait
+# --- Measuring -------------------------------------------------------------------------------------
 
+def watch(program, seconds):
+    """Samples once a second for `seconds`: [(T, program threads, Xvfb threads, machine ns)]."""
+    xvfb = program.display.xvfb_pid
 
-def watch(game, opts, seconds):
-    """Samples CPU once a second for `seconds`: [(T, game, Xvfb, whole machine)]."""
     def sample():
-        if not game.alive():
-            raise Failure("the game exited while being measured: " + game.output())
-        return (now_us(), cpu_ticks(game.pid), cpu_ticks(opts.xvfb_pid), machine_busy())
+        if not program.alive():
+            raise Failure(f"{program.name} exited while being measured: " + program.output())
+        return (now_us(), thread_times(program.pid), thread_times(xvfb), machine_busy_ns())
 
     samples = [sample()]
     end = samples[0][0] + int(seconds * 1e6)
@@ -226,215 +302,134 @@ def watch(game, opts, seconds):
     return samples
 
 
-def window_figures(samples, ticks, clk_tck):
+def cpu_figures(samples):
     t0, t1 = samples[0][0], samples[-1][0]
-    wall = (t1 - t0) / 1e6
-    share = lambda i: 100.0 * (samples[-1][i] - samples[0][i]) / clk_tck / wall
-    peak = max(100.0 * (b[1] - a[1]) / clk_tck / ((b[0] - a[0]) / 1e6)
+    wall_ns = (t1 - t0) * 1000
+    used, by_thread = cpu_between(samples[0][1], samples[-1][1])
+    xvfb, _ = cpu_between(samples[0][2], samples[-1][2])
+    machine = samples[-1][3] - samples[0][3]
+    peak = max(100.0 * cpu_between(a[1], b[1])[0] / ((b[0] - a[0]) * 1000)
                for a, b in zip(samples, samples[1:]))
+    return {
+        "t0": t0, "t1": t1, "wall": wall_ns / 1e9,
+        "cpu": 100.0 * used / wall_ns,
+        "cpu_peak": peak,
+        "threads": {k: 100.0 * v / wall_ns for k, v in by_thread.items()},
+        "xvfb": 100.0 * xvfb / wall_ns,
+        "others": 100.0 * (machine - used - xvfb) / wall_ns,
+    }
+
+
+def tick_figures(t0, t1, ticks):
     inside = [(n, t) for n, t in ticks if t0 <= t < t1]
     if len(inside) < 2:
-        raise Failure(f"only {len(inside)} ticks in a {wall:.0f} s window: did the window "
-                      "keep the focus?")
+        raise Failure(f"only {len(inside)} ticks in a window: did the game keep the focus?")
     intervals = [(b[1] - a[1]) / 1000.0 for a, b in zip(inside, inside[1:])]
-    # How late each frame came against a 125 ms grid, counted from the earliest one: a grid
+    # How late each frame came against the 125 ms grid, counted from the earliest one: a grid
     # that holds keeps these bounded, drift makes them walk away.
-    lateness = []
-    if inside:
-        t_first = inside[0][1]
-        raw = [((t - t_first) / 1000.0 + TICK_MS / 2) % TICK_MS - TICK_MS / 2 for _, t in inside]
-        lateness = [r - min(raw) for r in raw]
-    ends = min(10, len(lateness))
-    drift = (statistics.median(lateness[-ends:]) - statistics.median(lateness[:ends])
-             if ends else 0.0)
-    odd = sorted(((abs(i - TICK_MS), i, (inside[k + 1][1] - t0) / 1e6)
-                  for k, i in enumerate(intervals) if abs(i - TICK_MS) > 10), reverse=True)
+    t_first = inside[0][1]
+    raw = [((t - t_first) / 1000.0 + TICK_MS / 2) % TICK_MS - TICK_MS / 2 for _, t in inside]
+    lateness = sorted(r - min(raw) for r in raw)
+    ends = min(10, len(raw))
+    ordered = [r - min(raw) for r in raw]
     return {
-        "wall": wall,
-        "cpu": share(1),
-        "cpu_peak": peak,
-        "xvfb": share(2),
-        "others": share(3) - share(1) - share(2),
         "ticks": len(inside),
         "intervals": intervals,
-        "lateness": lateness,
-        "drift": drift,
-        "odd": [(i, at) for _, i, at in odd],
+        "lateness_p50": statistics.median(lateness),
+        "lateness_p99": lateness[min(len(lateness) - 1, int(0.99 * len(lateness)))],
+        "lateness_max": lateness[-1],
+        "drift": statistics.median(ordered[-ends:]) - statistics.median(ordered[:ends]),
         "late": sum(1 for i in intervals if i > TICK_MS * 1.5),
-        "skipped": sum(max(0, round(i / TICK_MS) - 1) for i in intervals),
+        "lost": sum(max(0, round(i / TICK_MS) - 1) for i in intervals),
+        "numbers_lost": sum(b[0] - a[0] - 1 for a, b in zip(inside, inside[1:])),
     }
 
 
-def uses_gl(libs):
-    return any(n.startswith(("libGLX_", "libEGL_")) or "_dri" in n for n in libs)
-
-
-def gl_evidence(libs):
-    gl = sorted(n for n in libs if n.startswith(("libGL", "libEGL", "swrast", "libLLVM")) or
-                "_dri" in n)
-    return ", ".join(gl) if gl else "no GL libraries"
-
-
-def measure(opts, label, env_extra):
-    """First-frame times over several starts, then the title and play windows of one run."""
-    print(f"[{label}] {opts.starts} starts ...", file=sys.stderr, flush=True)
+def measure_game(opts, display):
+    print(f"[quarnel] {opts.starts} starts ...", file=sys.stderr, flush=True)
     starts = []
     for i in range(opts.starts):
-        game = Game(opts, f"{label}-start{i + 1}", env_extra)
+        game = Game(opts, display, f"quarnel-start{i + 1}")
         start, ticks = game.wait_tick(1, 20)
-        first = ticks[0][1]
-        libs = game.libraries()
-        closed = game.close()
-        starts.append({"first": (first - game.t0) / 1000.0,
-                       "to_main": (start - game.t0) / 1000.0 if start else None,
-                       "main_to_first": (first - start) / 1000.0 if start else None,
-                       "exit": closed, "libs": libs, "output": game.output()})
+        mapped = game.wait_mapped()
+        starts.append({"first": (ticks[0][1] - game.t0) / 1000.0,
+                       "mapped": (mapped - game.t0) / 1000.0,
+                       "main": (start - game.t0) / 1000.0 if start else None,
+                       "output": game.output()})
+        game.end()
 
-    print(f"[{label}] title {opts.seconds:g} s, start, play {opts.seconds:g} s ...",
-          file=sys.stderr, flush=True)
-    game = Game(opts, f"{label}-run", env_extra)
+    print(f"[quarnel] title {opts.seconds:g} s, start, play {opts.seconds:g} s, "
+          f"{BUSY_SECONDS} s beside {BUSY_LOOPS} busy loops ...", file=sys.stderr, flush=True)
+    game = Game(opts, display, "quarnel-run")
     game.wait_tick(1, 20)
-    caption_title = game.caption()
-    title = watch(game, opts, opts.seconds)
+    captions = [game.caption()]
+    title = watch(game, opts.seconds)
     pressed = time.monotonic()
-    game.press_start()
+    game.keys("z", hold=0.3)
     time.sleep(max(0.0, pressed + START_SEQUENCE_S - time.monotonic()))
-    caption_play_from = game.caption()
-    play = watch(game, opts, opts.seconds)
-    caption_play_to = game.caption()
-    hwm_kib = int(status_field(game.pid, "VmHWM").split()[0])
-    threads = game.threads()
-    libs = game.libraries()
-    closed = game.close()
+    captions.append(game.caption())
+    play = watch(game, opts.seconds)
+    captions.append(game.caption())
+    hwm = status_kib(game.pid, "VmHWM")
+    busy = busy_loops()
+    try:
+        loaded = watch(game, BUSY_SECONDS)
+    finally:
+        for loop in busy:
+            loop.kill()
+            loop.wait()
+    threads = thread_times(game.pid)
+    game.end()
     _, ticks = game.log()
-    return {
-        "label": label,
-        "renderer": game.renderer,
-        "starts": starts,
-        "title": window_figures(title, ticks, opts.clk_tck),
-        "play": window_figures(play, ticks, opts.clk_tck),
-        "hwm_mib": hwm_kib / 1024.0,
-        "threads": threads,
-        "libs": libs,
-        "exit": closed,
-        "captions": (caption_title, caption_play_from, caption_play_to),
-        "output": game.output(),
-    }
+    result = {"starts": starts, "hwm_mib": hwm / 1024.0, "renderer": game.renderer,
+              "captions": captions, "threads": sorted({n for n, _ in threads.values()}),
+              "output": game.output()}
+    for name, samples in (("title", title), ("play", play), ("busy", loaded)):
+        figures = cpu_figures(samples)
+        figures.update(tick_figures(figures["t0"], figures["t1"], ticks))
+        result[name] = figures
+    return result
 
+
+def busy_loops():
+    code = "while True: pass"
+    return [subprocess.Popen([sys.executable, "-c", code]) for _ in range(BUSY_LOOPS)]
+
+
+def measure_peer(opts, display):
+    print(f"[ltris] {opts.starts} starts ...", file=sys.stderr, flush=True)
+    starts = []
+    for i in range(opts.starts):
+        peer = Peer(opts, display, f"ltris-start{i + 1}")
+        starts.append((peer.wait_mapped() - peer.t0) / 1000.0)
+        time.sleep(0.5)
+        peer.end()
+    print(f"[ltris] menu {opts.seconds:g} s, new game, play {opts.seconds:g} s ...",
+          file=sys.stderr, flush=True)
+    peer = Peer(opts, display, "ltris-run")
+    peer.wait_mapped()
+    time.sleep(2.0)  # its menu fades in
+    peer.find_window()
+    menu = cpu_figures(watch(peer, opts.seconds))
+    # New Game, then Start Game in its menu.
+    peer.keys("Down", "Return", "Down", "Return")
+    time.sleep(2.0)
+    play = cpu_figures(watch(peer, opts.seconds))
+    hwm = status_kib(peer.pid, "VmHWM")
+    peer.end()
+    return {"starts": starts, "title": menu, "play": play, "hwm_mib": hwm / 1024.0,
+            "output": peer.output()}
+
+
+# --- Report ----------------------------------------------------------------------------------------
 
 def verdict(ok):
     return "ok" if ok else "MISSED"
 
 
 def spread(values):
-    if len(values) < 2:
-        return "n/a"
     return (f"{min(values):.1f} / {statistics.median(values):.1f} / {max(values):.1f} ms, "
             f"sd {statistics.pstdev(values):.2f} ms")
-
-
-def report(opts, results):
-    main = results[0]
-    ff = [s["first"] for s in main["starts"]]
-    ff_med, ff_worst = statistics.median(ff), max(ff)
-    want = int(round(opts.seconds * TICKS_PER_SECOND))
-    s = f"{opts.seconds:g} s"
-
-    rows = [("figure", "measured", "target", "")]
-    for name in ("title", "play"):
-        w = main[name]
-        rows.append((f"CPU, {name} ({s}), share of one core", f"{w['cpu']:.2f} %",
-                     f"< {CPU_TARGET_PERCENT:g} %", verdict(w["cpu"] < CPU_TARGET_PERCENT)))
-    for name in ("title", "play"):
-        w = main[name]
-        rows.append((f"CPU, {name}, busiest 1 s", f"{w['cpu_peak']:.1f} %", "", ""))
-    rows.append(("peak resident memory (VmHWM)", f"{main['hwm_mib']:.1f} MiB",
-                 f"< {HWM_TARGET_MIB} MiB", verdict(main["hwm_mib"] < HWM_TARGET_MIB)))
-    rows.append((f"first frame, median / worst of {len(ff)}", f"{ff_med:.0f} / {ff_worst:.0f} ms",
-                 f"< {FIRST_FRAME_TARGET_MS} ms", verdict(ff_worst < FIRST_FRAME_TARGET_MS)))
-    for name in ("title", "play"):
-        w = main[name]
-        rows.append((f"ticks in the {name} window", f"{w['ticks']}", f"{want} ± 1",
-                     verdict(abs(w["ticks"] - want) <= 1)))
-    for name in ("title", "play"):
-        w = main[name]
-        rows.append((f"tick interval, {name}: min / median / max", spread(w["intervals"]),
-                     f"{TICK_MS} ms", ""))
-    for name in ("title", "play"):
-        w = main[name]
-        late = w["lateness"]
-        rows.append((f"frame lateness vs the {TICK_MS} ms grid, {name}: median / max, drift",
-                     f"{statistics.median(late):.1f} / {max(late):.1f} ms, "
-                     f"drift {w['drift']:+.1f} ms", "bounded, no drift", ""))
-    rows.append(("late ticks (> 1.5 intervals), title / play",
-                 f"{main['title']['late']} / {main['play']['late']}", "0",
-                 verdict(main["title"]["late"] + main["play"]["late"] == 0)))
-    rows.append(("Xvfb CPU, title / play (not the game's budget)",
-                 f"{main['title']['xvfb']:.2f} % / {main['play']['xvfb']:.2f} %", "", ""))
-    rows.append(("rest of the machine, title / play (background load)",
-                 f"{main['title']['others']:.1f} % / {main['play']['others']:.1f} %", "", ""))
-    rows.append(("render driver", main["renderer"], "", ""))
-    print(f"Live game under Xvfb, default renderer ({opts.binary})")
-    print(f"Xvfb with only openbox connected used {opts.xvfb_idle:.2f} % of a core; "
-          f"CPU shares are of one core, the machine has {os.cpu_count()}.")
-    print()
-    print_table(rows)
-
-    print()
-    print("Renderers compared")
-    print()
-    rows = [("set-up", "SDL renderer", "GL in process", "CPU title", "CPU play",
-             "busiest 1 s", "first frame med / worst", "VmHWM", "Xvfb CPU title / play",
-             "threads", "background load")]
-    for r in results:
-        ff = [st["first"] for st in r["starts"]]
-        rows.append((r["label"], r["renderer"], "yes" if uses_gl(r["libs"]) else "no",
-                     f"{r['title']['cpu']:.2f} %", f"{r['play']['cpu']:.2f} %",
-                     f"{max(r['title']['cpu_peak'], r['play']['cpu_peak']):.1f} %",
-                     f"{statistics.median(ff):.0f} / {max(ff):.0f} ms",
-                     f"{r['hwm_mib']:.1f} MiB",
-                     f"{r['title']['xvfb']:.2f} % / {r['play']['xvfb']:.2f} %",
-                     str(len(r["threads"])),
-                     f"{r['title']['others']:.1f} % / {r['play']['others']:.1f} %"))
-    print_table(rows)
-    print()
-    for label, env_extra in CONFIGS:
-        if label in {r["label"] for r in results}:
-            env = " ".join(f"{k}={v}" for k, v in env_extra.items()) or "no variables"
-            print(f"- {label}: {env}")
-    print("GL in process: the game had GL libraries mapped; the SDL renderer column names the GL "
-          "driver (llvmpipe draws on the CPU, in threads of its own).")
-
-    print()
-    print("Details")
-    for r in results:
-        st = r["starts"]
-        print(f"- {r['label']}: first frames "
-              + ", ".join(f"{x['first']:.0f}" for x in st) + " ms; launch to main() "
-              + ", ".join(f"{x['to_main']:.0f}" for x in st if x["to_main"] is not None)
-              + " ms; main() to first frame "
-              + ", ".join(f"{x['main_to_first']:.0f}" for x in st if x["main_to_first"] is not None)
-              + " ms")
-        exits = [x["exit"] for x in st] + [r["exit"]]
-        print(f"  close (Alt+F4) to exit: "
-              + ", ".join("killed after 10 s" if e is None else f"{e:.2f}" for e in exits) + " s")
-        total = sum(t for _, t in r["threads"]) or 1
-        print("  CPU by thread over the run: "
-              + ", ".join(f"{n} {100.0 * t / total:.0f} %" for n, t in r["threads"] if t))
-        print(f"  libraries: {gl_evidence(r['libs'])}")
-        for name in ("title", "play"):
-            w = r[name]
-            print(f"  {name}: {w['ticks']} ticks in {w['wall']:.2f} s, intervals "
-                  f"{spread(w['intervals'])}, {w['late']} late, {w['skipped']} deadlines "
-                  f"skipped; rest of the machine busy {w['others']:.1f} % of a core")
-            if w["odd"]:
-                print(f"    {len(w['odd'])} intervals off by > 10 ms, the worst: " + ", ".join(
-                    f"{i:.1f} ms at {at:.1f} s" for i, at in w["odd"][:4]))
-        cap = r["captions"]
-        print(f"  caption: title '{cap[0]}'; play from '{cap[1]}' to '{cap[2]}'")
-        said = sorted(({x["output"] for x in st} | {r["output"]}) - {""})
-        for text in said:
-            print("  game said: " + text.replace("\n", " | "))
 
 
 def print_table(rows):
@@ -446,32 +441,125 @@ def print_table(rows):
         print(line(r))
 
 
+def report(opts, game, peer):
+    s = f"{opts.seconds:g} s"
+    want = int(round(opts.seconds * TICKS_PER_SECOND))
+    ff = [x["first"] for x in game["starts"]]
+    mapped = [x["mapped"] for x in game["starts"]]
+    ratio = lambda a, b: f"{a / b:.3f}" if peer and b > 0 else "-"
+    p = (lambda f: f(peer)) if peer else (lambda f: None)
+    fmt = lambda v, spec: "-" if v is None else format(v, spec)
+
+    rows = [("figure", "quarnel", "ltris", "ratio", "target", "")]
+    t, pt = game["title"]["cpu"], p(lambda x: x["title"]["cpu"])
+    rows.append((f"CPU on the title / menu ({s}), share of one core", f"{t:.3f} %",
+                 fmt(pt, ".2f") + " %", ratio(t, pt) if pt else "-",
+                 f"<= {TITLE_CPU_PERCENT} %, <= {TITLE_PEER_RATIO} x ltris",
+                 verdict(t <= TITLE_CPU_PERCENT and (pt is None or t <= TITLE_PEER_RATIO * pt))))
+    t, pt = game["play"]["cpu"], p(lambda x: x["play"]["cpu"])
+    rows.append((f"CPU in play ({s}), share of one core", f"{t:.3f} %", fmt(pt, ".2f") + " %",
+                 ratio(t, pt) if pt else "-", f"<= {PLAY_CPU_PERCENT} %",
+                 verdict(t <= PLAY_CPU_PERCENT)))
+    for name in ("title", "play"):
+        rows.append((f"X server CPU while {'on the title / menu' if name == 'title' else 'in play'}",
+                     f"{game[name]['xvfb']:.3f} %",
+                     fmt(p(lambda x: x[name]["xvfb"]), ".2f") + " %", "", "reported", ""))
+    rows.append(("peak resident memory (VmHWM)", f"{game['hwm_mib']:.1f} MiB",
+                 fmt(p(lambda x: x["hwm_mib"]), ".1f") + " MiB", "", f"<= {HWM_MIB} MiB",
+                 verdict(game["hwm_mib"] <= HWM_MIB)))
+    pmap = p(lambda x: statistics.median(x["starts"]))
+    rows.append((f"start to first frame, median / worst of {len(ff)}",
+                 f"{statistics.median(ff):.0f} / {max(ff):.0f} ms", "", "",
+                 f"<= {FIRST_FRAME_MS} ms", verdict(statistics.median(ff) <= FIRST_FRAME_MS)))
+    rows.append(("start to window mapped, median", f"{statistics.median(mapped):.0f} ms",
+                 fmt(pmap, ".0f") + " ms", ratio(statistics.median(ff), pmap) + " (first frame)"
+                 if pmap else "-", "reported", ""))
+    for name in ("title", "play"):
+        w = game[name]
+        rows.append((f"ticks in {s} {'on the title' if name == 'title' else 'in play'}",
+                     str(w["ticks"]), "", "", f"{want} ± 1", verdict(abs(w["ticks"] - want) <= 1)))
+    b = game["busy"]
+    rows.append((f"ticks lost in {BUSY_SECONDS} s beside {BUSY_LOOPS} busy loops", str(b["lost"]),
+                 "", "", "0", verdict(b["lost"] == 0 and b["numbers_lost"] == 0)))
+    for name, label in (("title", "title"), ("play", "play"), ("busy", "busy loops")):
+        w = game[name]
+        rows.append((f"lateness vs the {TICK_MS} ms grid, {label}: median / p99 / max",
+                     f"{w['lateness_p50']:.1f} / {w['lateness_p99']:.1f} / "
+                     f"{w['lateness_max']:.1f} ms", "", "", "reported", ""))
+
+    print(f"Live game under Xvfb ({opts.binary}) beside ltris, each on its own Xvfb")
+    print(f"CPU shares are of one core; the machine has {os.cpu_count()}. Sound: "
+          f"{opts.audio or 'the machine default'}.")
+    print()
+    print_table(rows)
+    print()
+    print("Details")
+    print(f"- quarnel renderer: {game['renderer']}; threads at the end: "
+          + ", ".join(game["threads"]))
+    for name in ("title", "play", "busy"):
+        w = game[name]
+        print(f"- quarnel {name}: {w['ticks']} ticks in {w['wall']:.2f} s, intervals "
+              f"{spread(w['intervals'])}, {w['late']} late, drift {w['drift']:+.1f} ms; "
+              f"busiest 1 s {w['cpu_peak']:.2f} %; by thread "
+              + ", ".join(f"{k} {v:.3f} %" for k, v in sorted(w["threads"].items(),
+                                                             key=lambda kv: -kv[1]))
+              + f"; rest of the machine busy {w['others']:.0f} % of a core")
+    print("- quarnel starts: first frame "
+          + ", ".join(f"{x['first']:.0f}" for x in game["starts"]) + " ms; window mapped "
+          + ", ".join(f"{x['mapped']:.0f}" for x in game["starts"]) + " ms; main() reached "
+          + ", ".join(f"{x['main']:.0f}" for x in game["starts"] if x["main"]) + " ms")
+    print(f"- quarnel caption: title '{game['captions'][0]}'; play from '{game['captions'][1]}' "
+          f"to '{game['captions'][2]}'")
+    # What the game said, less the lines the ALSA library writes itself.
+    said = {" | ".join(l for l in text.splitlines() if not l.startswith("ALSA lib"))
+            for text in [x["output"] for x in game["starts"]] + [game["output"]]}
+    for text in sorted(said - {""}):
+        print("- quarnel said: " + text)
+    if peer:
+        for name in ("title", "play"):
+            w = peer[name]
+            print(f"- ltris {'menu' if name == 'title' else 'play'}: busiest 1 s "
+                  f"{w['cpu_peak']:.1f} %; by thread "
+                  + ", ".join(f"{k} {v:.2f} %" for k, v in w["threads"].items())
+                  + f"; rest of the machine busy {w['others']:.0f} % of a core")
+        print("- ltris starts: window mapped " + ", ".join(f"{x:.0f}" for x in peer["starts"])
+              + " ms")
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--binary")
-    parser.add_argument("--work")
-    parser.add_argument("--xvfb-pid", type=int)
-    parser.add_argument("--clk-tck", type=int)
+    parser.add_argument("--binary", required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--display", required=True, help="NAME:XVFB_PID for the game")
+    parser.add_argument("--peer-display", help="NAME:XVFB_PID for ltris; none leaves it out")
     parser.add_argument("--seconds", type=float, default=30.0)
     parser.add_argument("--starts", type=int, default=5)
-    parser.add_argument("--audio", default="dummy")
+    parser.add_argument("--audio", default="", help="SDL_AUDIODRIVER for both; the default "
+                        "leaves SDL to find the machine's own")
     opts = parser.parse_args()
 
-    try:
-        # Xvfb's own cost with only the window manager connected, to set its figures against.
-        before = (now_us(), cpu_ticks(opts.xvfb_pid))
-        time.sleep(3)
-        after = (now_us(), cpu_ticks(opts.xvfb_pid))
-        opts.xvfb_idle = (100.0 * (after[1] - before[1]) / opts.clk_tck /
-                          ((after[0] - before[0]) / 1e6))
+    def display(arg):
+        name, pid = arg.rsplit(":", 1)
+        return Display(name, int(pid))
 
-        results = [measure(opts, label, env_extra) for label, env_extra in CONFIGS]
+    displays = []
+    try:
+        game_display = display(opts.display)
+        displays.append(game_display)
+        peer_display = display(opts.peer_display) if opts.peer_display else None
+        if peer_display:
+            displays.append(peer_display)
+        game = measure_game(opts, game_display)
+        peer = measure_peer(opts, peer_display) if peer_display else None
     except Failure as e:
         print(f"live-perf: {e}", file=sys.stderr)
         return 1
     except KeyboardInterrupt:
         return 130
-    report(opts, results)
+    finally:
+        for d in displays:
+            d.close()
+    report(opts, game, peer)
     return 0
 
 
