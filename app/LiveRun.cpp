@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdint>
 #include <exception>
-#include <future>
 #include <string>
 #include <string_view>
 
@@ -179,7 +178,7 @@ int RunLive(const CommandLine& options, const std::filesystem::path& highScoreFi
         return 2;
     }
     // The pictures are decoded while SDL's video starts.
-    auto decoding = std::async(std::launch::async, [] { return LoadPictures(PictureSources()); });
+    auto decoding = LoadPicturesAside(PictureSources());
     SdlSession sdl;
     if (!sdl.Ok()) {
         std::fprintf(err, "quarnel: cannot open the display: %s\n", SDL_GetError());

@@ -15,6 +15,8 @@ SdlBackgroundSound::SdlBackgroundSound(std::span<const std::span<const uint8_t>>
         } catch (...) {
             failure_ = std::current_exception();
         }
+        // SDL frees its data for a thread only on threads of its own making.
+        SDL_TLSCleanup();
     });
 }
 

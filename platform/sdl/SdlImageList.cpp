@@ -47,6 +47,17 @@ std::vector<KeyedPicture> LoadPictures(std::span<const PictureSource> pictures) 
     return loaded;
 }
 
+std::future<std::vector<KeyedPicture>> LoadPicturesAside(std::span<const PictureSource> pictures) {
+    return std::async(std::launch::async,
+                      [sources = std::vector<PictureSource>(pictures.begin(), pictures.end())] {
+                          // SDL frees its data for a thread only on threads of its own making.
+                          const struct Cleanup {
+                              ~Cleanup() { SDL_TLSCleanup(); }
+                          } cleanup;
+                          return LoadPictures(sources);
+                      });
+}
+
 SdlImageList::SdlImageList(SdlSurface& target, std::span<const PictureSource> pictures)
     : SdlImageList(target, LoadPictures(pictures)) {}
 
