@@ -13,7 +13,6 @@
 #include "app/ReplayRecorder.h"
 #include "app/ReplayThenPlayer.h"
 #include "app/TickLog.h"
-#include "platform/Background.h"
 #include "platform/StopSignals.h"
 #include "platform/sdl/SdlBackgroundSound.h"
 #include "platform/sdl/SdlErrorBox.h"
@@ -93,7 +92,7 @@ int RunLive(const CommandLine& options, const std::filesystem::path& highScoreFi
     // place.
     p.signals.emplace();
     // The pictures are decoded while SDL's video starts.
-    auto decoding = std::async(BackgroundLaunch, [] { return LoadPictures(PictureSources()); });
+    auto decoding = LoadPicturesAside(PictureSources());
     p.sdl.emplace();
     if (!p.sdl->Ok()) {
         std::fprintf(err, "quarnel: cannot open the display: %s\n", p.sdl->Failure().c_str());

@@ -21,7 +21,11 @@ SdlBackgroundSound::SdlBackgroundSound(std::span<const std::span<const uint8_t>>
     // player's first key.
     start();
 #else
-    starter_ = std::thread(std::move(start));
+    starter_ = std::thread([start = std::move(start)] {
+        start();
+        // SDL frees its data for a thread only on threads of its own making.
+        SDL_TLSCleanup();
+    });
 #endif
 }
 

@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlImageList.h"
 
+#include "platform/Background.h"
+
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -45,6 +47,19 @@ std::vector<KeyedPicture> LoadPictures(std::span<const PictureSource> pictures) 
     for (const PictureSource& source : pictures)
         loaded.push_back(LoadPicture(source, *format));
     return loaded;
+}
+
+std::future<std::vector<KeyedPicture>> LoadPicturesAside(std::span<const PictureSource> pictures) {
+    return std::async(BackgroundLaunch,
+                      [sources = std::vector<PictureSource>(pictures.begin(), pictures.end())] {
+                          // SDL frees its data for a thread only on threads of its own making.
+                          const struct Cleanup {
+                              ~Cleanup() {
+                                  if (BackgroundLaunch == std::launch::async) SDL_TLSCleanup();
+                              }
+                          } cleanup;
+                          return LoadPictures(sources);
+                      });
 }
 
 SdlImageList::SdlImageList(SdlSurface& target, std::span<const PictureSource> pictures)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <span>
 #include <string>
 #include <vector>
@@ -36,5 +37,8 @@ class SdlImageList final : public ImageList {
 // its surfaces, so it may run on a thread of its own while SDL's video starts. Throws
 // std::runtime_error naming the picture when one cannot be decoded or converted.
 std::vector<KeyedPicture> LoadPictures(std::span<const PictureSource> pictures);
+// LoadPictures on a thread of its own where there are threads; the future gives the pictures
+// or the exception.
+std::future<std::vector<KeyedPicture>> LoadPicturesAside(std::span<const PictureSource> pictures);
 
 }  // namespace quarnel
