@@ -20,7 +20,10 @@ bool IsAbsolute(const char* path) {
 }
 
 std::string Quoted(const fs::path& path) {
-    return "'" + DisplayPath(path.string()) + "'";
+    std::string quoted(1, '\'');
+    quoted += DisplayPath(path.string());
+    quoted += '\'';
+    return quoted;
 }
 
 }  // namespace

@@ -284,7 +284,7 @@ void AppendReplayLine(std::string& text, const ReplayLine& line) {
         if (!states.empty()) states += ' ';
         states += InputStateName(state);
     }
-    if (states.empty()) states = "-";
+    if (states.empty()) states.push_back('-');
     for (uint32_t left = line.repeat; left > 0;) {
         const uint32_t repeat = left < kMaxReplayRepeat ? left : kMaxReplayRepeat;
         if (repeat > 1) text += std::to_string(repeat) + "* ";

@@ -448,7 +448,7 @@ def report(opts, game, peer):
     mapped = [x["mapped"] for x in game["starts"]]
     ratio = lambda a, b: f"{a / b:.3f}" if peer and b > 0 else "-"
     p = (lambda f: f(peer)) if peer else (lambda f: None)
-    fmt = lambda v, spec: "-" if v is None else format(v, spec)
+    fmt = lambda v, pattern: "-" if v is None else format(v, pattern)
 
     rows = [("figure", "quarnel", "ltris", "ratio", "target", "")]
     t, pt = game["title"]["cpu"], p(lambda x: x["title"]["cpu"])
