@@ -2,7 +2,7 @@
 # Builds SDL2 and SDL2_mixer for WebAssembly from Debian's own sources, the same versions the
 # native build links, and prints the prefix they are installed in. Emscripten's ports would
 # download them; Debian's Emscripten cannot. The result is kept outside the checkout, keyed by
-# the versions, so a machine builds it once (about 20 minutes) and then reuses it.
+# the versions, so a machine builds it once (a few minutes) and then reuses it.
 # Expects emscripten and libsdl2-dev/libsdl2-mixer-dev installed (tools/web.sh sees to that).
 set -euo pipefail
 
