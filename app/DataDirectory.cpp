@@ -19,6 +19,8 @@ bool IsAbsolute(const char* path) {
     return path && path[0] == '/';
 }
 
+// Built by appends: GCC 12 under _FORTIFY_SOURCE (the package's flags) warns falsely of
+// overlapping copies in `"'" + ... + "'"`.
 std::string Quoted(const fs::path& path) {
     std::string quoted(1, '\'');
     quoted += DisplayPath(path.string());

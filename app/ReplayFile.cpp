@@ -284,6 +284,7 @@ void AppendReplayLine(std::string& text, const ReplayLine& line) {
         if (!states.empty()) states += ' ';
         states += InputStateName(state);
     }
+    // Not `states = "-"`, which GCC 12 under _FORTIFY_SOURCE warns of falsely.
     if (states.empty()) states.push_back('-');
     for (uint32_t left = line.repeat; left > 0;) {
         const uint32_t repeat = left < kMaxReplayRepeat ? left : kMaxReplayRepeat;
