@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Expected.h"
+#include "base/Expected.h"
 
 namespace quarnel {
 

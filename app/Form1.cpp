@@ -3,11 +3,11 @@
 #include <chrono>
 
 #include "app/Application.h"
-#include "app/HighScoreFile.h"
-#include "app/HighScoreMessages.h"
 #include "game/PieceCatalogue.h"
 #include "game/Steps.h"
 #include "render/Frame.h"
+#include "score/HighScoreFile.h"
+#include "score/HighScoreMessages.h"
 
 namespace quarnel {
 

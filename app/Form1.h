@@ -5,13 +5,13 @@
 
 #include "game/GameState.h"
 #include "game/Random.h"
-#include "platform/Caption.h"
-#include "platform/ErrorBox.h"
-#include "platform/InputDevice.h"
-#include "platform/SoundDevice.h"
-#include "platform/Surface.h"
-#include "platform/TickTimer.h"
-#include "platform/WaveList.h"
+#include "platform/devices/Caption.h"
+#include "platform/devices/ErrorBox.h"
+#include "platform/devices/InputDevice.h"
+#include "platform/devices/SoundDevice.h"
+#include "platform/devices/Surface.h"
+#include "platform/devices/TickTimer.h"
+#include "platform/devices/WaveList.h"
 
 namespace quarnel {
 

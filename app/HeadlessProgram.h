@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "app/Form1.h"
-#include "platform/headless/HeadlessDevices.h"
+#include "platform/devices/HeadlessDevices.h"
 
 namespace quarnel {
 

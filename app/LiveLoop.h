@@ -4,12 +4,12 @@
 #include <span>
 
 #include "app/Form1.h"
-#include "app/ReplayRecorder.h"
-#include "app/TickLog.h"
-#include "platform/GameWindow.h"
-#include "platform/InputDevice.h"
-#include "platform/LoopTurn.h"
-#include "platform/StopSignals.h"
+#include "platform/devices/GameWindow.h"
+#include "platform/devices/InputDevice.h"
+#include "platform/devices/LoopTurn.h"
+#include "platform/os/StopSignals.h"
+#include "replay/ReplayRecorder.h"
+#include "replay/TickLog.h"
 
 namespace quarnel {
 

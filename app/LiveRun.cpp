@@ -8,12 +8,10 @@
 
 #include "app/Application.h"
 #include "app/Form1.h"
-#include "app/KeyBindings.h"
 #include "app/LiveLoop.h"
-#include "app/ReplayRecorder.h"
-#include "app/ReplayThenPlayer.h"
-#include "app/TickLog.h"
-#include "platform/StopSignals.h"
+#include "base/Report.h"
+#include "platform/input/KeyBindings.h"
+#include "platform/os/StopSignals.h"
 #include "platform/sdl/SdlBackgroundSound.h"
 #include "platform/sdl/SdlErrorBox.h"
 #include "platform/sdl/SdlEventPump.h"
@@ -27,6 +25,9 @@
 #include "render/AppIcon.h"
 #include "render/PictureCatalogue.h"
 #include "render/SoundCatalogue.h"
+#include "replay/ReplayRecorder.h"
+#include "replay/ReplayThenPlayer.h"
+#include "replay/TickLog.h"
 
 namespace quarnel {
 
@@ -67,7 +68,7 @@ int RunLive(const CommandLine& options, const std::filesystem::path& highScoreFi
     LiveParts& p = *parts;
     if (options.tickLog) {
         if (const auto opened = p.log.Open(*options.tickLog); !opened) {
-            std::fprintf(err, "quarnel: %s\n", opened.error().c_str());
+            Report(err, opened.error());
             return 2;
         }
     }
@@ -75,7 +76,7 @@ int RunLive(const CommandLine& options, const std::filesystem::path& highScoreFi
     if (options.replay) {
         auto loaded = LoadReplayFile(*options.replay);
         if (!loaded) {
-            std::fprintf(err, "quarnel: %s\n", loaded.error().c_str());
+            Report(err, loaded.error());
             return 2;
         }
         p.replay = std::move(*loaded);
@@ -84,7 +85,7 @@ int RunLive(const CommandLine& options, const std::filesystem::path& highScoreFi
 
     if (options.record) {
         if (const auto opened = p.recorder.Open(*options.record, seed); !opened) {
-            std::fprintf(err, "quarnel: %s\n", opened.error().c_str());
+            Report(err, opened.error());
             return 2;
         }
     }
@@ -95,13 +96,13 @@ int RunLive(const CommandLine& options, const std::filesystem::path& highScoreFi
     auto decoding = LoadPicturesAside(PictureSources());
     p.sdl.emplace();
     if (!p.sdl->Ok()) {
-        std::fprintf(err, "quarnel: cannot open the display: %s\n", p.sdl->Failure().c_str());
+        Report(err, "cannot open the display: " + p.sdl->Failure());
         return 1;
     }
     try {
         // The sound device and its waves come up in the background while the rest does.
         SdlBackgroundSound& sound = p.sound.emplace(WaveFiles(), [err](const std::string& why) {
-            std::fprintf(err, "quarnel: no sound, playing silently: %s\n", why.c_str());
+            Report(err, "no sound, playing silently: " + why);
         });
         SdlSurface& surface = p.surface.emplace();
         SdlWindow& window =
@@ -125,11 +126,11 @@ int RunLive(const CommandLine& options, const std::filesystem::path& highScoreFi
         p.loop.emplace(form, window, input, p.recorder, p.log, *p.signals);
         RunMainLoop(*p.events, *p.loop);
     } catch (const std::exception& e) {
-        std::fprintf(err, "quarnel: %s\n", e.what());
+        Report(err, e.what());
         return 1;
     }
     if (const auto closed = p.recorder.Close(); !closed) {
-        std::fprintf(err, "quarnel: the recording is incomplete: %s\n", closed.error().c_str());
+        Report(err, "the recording is incomplete: " + closed.error());
         return 1;
     }
     return p.loop->ExitStatus();

@@ -3,18 +3,19 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/DataDirectory.h"
 #include "app/HeadlessRun.h"
-#include "app/HighScoreFile.h"
 #include "app/LiveRun.h"
+#include "base/Report.h"
+#include "score/DataDirectory.h"
+#include "score/HighScoreFile.h"
 
 int main(int argc, char** argv) {
     using namespace quarnel;
     const std::vector<std::string> args(argv + 1, argv + argc);
     const auto parsed = ParseCommandLine(args);
     if (!parsed) {
-        std::fprintf(stderr, "quarnel: %s\nTry 'quarnel --help' for more information.\n",
-                     parsed.error().c_str());
+        Report(stderr, parsed.error());
+        std::fputs("Try 'quarnel --help' for more information.\n", stderr);
         return 2;
     }
     const CommandLine& options = *parsed;
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
     }
     if (options.dataDir) {
         if (const auto entered = EnterDataDirectory(*options.dataDir); !entered) {
-            std::fprintf(stderr, "quarnel: %s\n", entered.error().c_str());
+            Report(stderr, entered.error());
             return 2;
         }
     }

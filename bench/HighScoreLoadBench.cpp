@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/HighScoreFile.h"
+#include "score/HighScoreFile.h"
 
 namespace {
 
@@ -22,9 +22,7 @@ void BM_LoadAfterBlanks(benchmark::State& state) {
     }
     const fs::path file = fs::path(dir) / "score.atb";
     const auto blanks = static_cast<std::uintmax_t>(state.range(0)) << 20;
-    {
-        std::ofstream out(file, std::ios::binary);
-    }
+    { std::ofstream out(file, std::ios::binary); }
     fs::resize_file(file, blanks);
     std::ofstream(file, std::ios::binary | std::ios::app) << "\r\n12345\r\n";
     // Once beforehand, so that the file is in the page cache as a file just played from is.

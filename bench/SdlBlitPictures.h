@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/Surface.h"
+#include "platform/devices/Surface.h"
 #include "platform/sdl/SdlHandles.h"
 #include "platform/sdl/SdlSurface.h"
 #include "render/PictureCatalogue.h"

@@ -6,9 +6,9 @@
 
 #include "game/GameState.h"
 #include "game/Random.h"
-#include "platform/Caption.h"
-#include "platform/InputStates.h"
-#include "platform/WaveList.h"
+#include "platform/devices/Caption.h"
+#include "platform/devices/InputStates.h"
+#include "platform/devices/WaveList.h"
 
 namespace quarnel {
 

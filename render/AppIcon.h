@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/IconLayout.h"
+#include "platform/compose/IconLayout.h"
 #include "render/PictureItems.h"
 
 namespace quarnel {

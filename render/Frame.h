@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/GameState.h"
-#include "platform/Surface.h"
+#include "platform/devices/Surface.h"
 
 namespace quarnel {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/PictureSource.h"
+#include "platform/compose/PictureSource.h"
 #include "render/PictureItems.h"
 
 namespace quarnel {

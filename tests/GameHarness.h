@@ -8,7 +8,7 @@
 #include "game/PieceCatalogue.h"
 #include "game/Random.h"
 #include "game/Steps.h"
-#include "platform/headless/HeadlessDevices.h"
+#include "platform/devices/HeadlessDevices.h"
 
 namespace quarnel::test {
 

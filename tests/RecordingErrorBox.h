@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ErrorBox.h"
+#include "platform/devices/ErrorBox.h"
 
 namespace quarnel::test {
 

@@ -9,12 +9,12 @@ if [[ ! $ticks =~ ^[0-9]+$ ]] || ((ticks < 100000)); then
     echo "usage: tools/soak.sh [TICKS], TICKS at least 100000" >&2
     exit 2
 fi
-bash tools/install-deps.sh cmake ninja-build g++ libgtest-dev libsdl2-dev libsdl2-mixer-dev
-bash tools/build-sanitize.sh quarnel_tests
+bash tools/install-deps.sh cmake ninja-build g++ libgtest-dev libsdl2-dev libsdl2-mixer-dev libexpected-dev
+bash tools/build-sanitize.sh quarnel_rules_tests
 log=build-sanitize/soak.log
 start=$(date +%s%N)
 status=0
-QUARNEL_SOAK_TICKS=$ticks ASAN_OPTIONS=detect_leaks=1 build-sanitize/tests/quarnel_tests \
+QUARNEL_SOAK_TICKS=$ticks ASAN_OPTIONS=detect_leaks=1 build-sanitize/tests/quarnel_rules_tests \
     --gtest_filter=PhaseMachineTest.LongRandomPlayKeepsTheInvariants >"$log" 2>&1 || status=$?
 ms=$((($(date +%s%N) - start) / 1000000))
 # A test renamed away would run nothing and pass.

@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-#include "platform/sdl/Rgb565.h"
+#include "platform/compose/Rgb565.h"
 
 namespace quarnel {
 

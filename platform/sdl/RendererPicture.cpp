@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/sdl/Rgb565.h"
+#include "platform/compose/Rgb565.h"
 
 namespace quarnel {
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/sdl/SdlSide.h"
+
 namespace quarnel {
 
 SdlBackgroundSound::SdlBackgroundSound(std::span<const std::span<const uint8_t>> waves,
@@ -16,17 +18,9 @@ SdlBackgroundSound::SdlBackgroundSound(std::span<const std::span<const uint8_t>>
             failure_ = std::current_exception();
         }
     };
-#ifdef __EMSCRIPTEN__
-    // A page has the one thread, and opens its audio at once anyway: it plays only after the
-    // player's first key.
-    start();
-#else
-    starter_ = std::thread([start = std::move(start)] {
-        start();
-        // SDL frees its data for a thread only on threads of its own making.
-        SDL_TLSCleanup();
-    });
-#endif
+    // A page, with its one thread, opens its audio at once: it plays only after the player's
+    // first key anyway.
+    starter_ = side::StartAside(std::move(start));
 }
 
 SdlBackgroundSound::~SdlBackgroundSound() {

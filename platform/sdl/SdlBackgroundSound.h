@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/SoundDevice.h"
-#include "platform/WaveList.h"
+#include "platform/devices/SoundDevice.h"
+#include "platform/devices/WaveList.h"
 #include "platform/sdl/SdlSound.h"
 
 namespace quarnel {

@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
-#include "platform/ErrorBox.h"
-#include "platform/headless/HeadlessDevices.h"
+#include "platform/devices/ErrorBox.h"
+#include "platform/devices/HeadlessDevices.h"
 
 namespace quarnel {
 

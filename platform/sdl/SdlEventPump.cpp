@@ -2,9 +2,7 @@
 
 #include "platform/sdl/SdlInput.h"
 
-#ifdef __EMSCRIPTEN__
-#include "platform/sdl/BrowserPage.h"
-#endif
+#include "platform/sdl/SdlSide.h"
 
 namespace quarnel {
 
@@ -48,17 +46,14 @@ void SdlEventPump::Translate(const SDL_Event& event) {
                 event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 events_.push_back(WindowEvent::Redraw);
             break;
-#ifndef __EMSCRIPTEN__
-        // A page switches to full screen in the key's own handler (web/page.js), and the
-        // browser keeps Alt+F4 for itself.
         case SDL_KEYDOWN:
+            if (!side::HandlesWindowKeys()) break;
             if (IsFullScreenSwitch(event.key)) events_.push_back(WindowEvent::FullScreenSwitch);
             // Where no window manager takes Alt+F4 for itself, it is still the close command.
             if (event.key.keysym.sym == SDLK_F4 && (event.key.keysym.mod & KMOD_ALT) &&
                 !event.key.repeat)
                 events_.push_back(WindowEvent::Close);
             break;
-#endif
         default:
             break;
     }
@@ -66,28 +61,19 @@ void SdlEventPump::Translate(const SDL_Event& event) {
 
 bool SdlEventPump::Active() const {
     const bool focused = (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
-#ifdef __EMSCRIPTEN__
-    return focused && browser::PageActive();
-#else
-    return focused;
-#endif
+    return focused && side::PageActive();
 }
 
 void SdlEventPump::FollowFocus() {
     const bool active = Active();
     if (active != active_) {
         active_ = active;
-#ifdef __EMSCRIPTEN__
-        // Keys let go while the canvas had no focus were never seen: none is held now.
-        if (!active) SDL_ResetKeyboard();
-#endif
+        if (!active) side::FocusLost();
         events_.push_back(active ? WindowEvent::FocusGained : WindowEvent::FocusLost);
     }
-#ifndef __EMSCRIPTEN__
-    // A pad's Back and Start, held, are the close command as Alt+F4 is; a page cannot close.
-    if (devices_.CloseRequested(std::chrono::steady_clock::now()))
+    // A pad's Back and Start, held, are the close command as Alt+F4 is.
+    if (side::CanClose() && devices_.CloseRequested(std::chrono::steady_clock::now()))
         events_.push_back(WindowEvent::Close);
-#endif
 }
 
 }  // namespace quarnel

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/WindowEvent.h"
+#include "platform/devices/WindowEvent.h"
 
 namespace quarnel {
 

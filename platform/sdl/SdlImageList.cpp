@@ -1,6 +1,6 @@
 #include "platform/sdl/SdlImageList.h"
 
-#include "platform/Background.h"
+#include "platform/sdl/SdlSide.h"
 
 #include <cstring>
 #include <memory>
@@ -50,12 +50,12 @@ std::vector<KeyedPicture> LoadPictures(std::span<const PictureSource> pictures) 
 }
 
 std::future<std::vector<KeyedPicture>> LoadPicturesAside(std::span<const PictureSource> pictures) {
-    return std::async(BackgroundLaunch,
+    return std::async(side::AsideLaunch(),
                       [sources = std::vector<PictureSource>(pictures.begin(), pictures.end())] {
                           // SDL frees its data for a thread only on threads of its own making.
                           const struct Cleanup {
                               ~Cleanup() {
-                                  if (BackgroundLaunch == std::launch::async) SDL_TLSCleanup();
+                                  if (side::AsideLaunch() == std::launch::async) SDL_TLSCleanup();
                               }
                           } cleanup;
                           return LoadPictures(sources);

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/KeyedPicture.h"
-#include "platform/PictureSource.h"
-#include "platform/Surface.h"
+#include "platform/compose/KeyedPicture.h"
+#include "platform/compose/PictureSource.h"
+#include "platform/devices/Surface.h"
 #include "platform/sdl/SdlSurface.h"
 
 namespace quarnel {

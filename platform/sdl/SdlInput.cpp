@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/JoystickBinding.h"
+#include "platform/input/JoystickBinding.h"
 #include "platform/sdl/SdlVirtualKeys.h"
 
-#ifdef __EMSCRIPTEN__
-#include "platform/sdl/BrowserPage.h"
-#endif
+#include "platform/sdl/SdlSide.h"
 
 namespace quarnel {
 namespace {
@@ -104,10 +102,8 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
 }
 
 bool SdlInput::HasFocus() const {
-#ifdef __EMSCRIPTEN__
-    // The browser's window can have the focus while another part of the page has the keys.
-    if (window_ && !browser::PageActive()) return false;
-#endif
+    // A browser's window can have the focus while another part of the page has the keys.
+    if (window_ && !side::PageActive()) return false;
     return !window_ || SDL_GetKeyboardFocus() == window_;
 }
 

@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/HeldChord.h"
-#include "platform/InputDevice.h"
-#include "platform/KeyAssigns.h"
+#include "platform/devices/InputDevice.h"
+#include "platform/input/HeldChord.h"
+#include "platform/input/KeyAssigns.h"
 
 namespace quarnel {
 

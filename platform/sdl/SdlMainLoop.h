@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/LoopTurn.h"
+#include "platform/devices/LoopTurn.h"
 
 namespace quarnel {
 

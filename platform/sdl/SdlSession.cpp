@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "platform/sdl/SdlSide.h"
+
 namespace quarnel {
 namespace {
 
@@ -22,11 +24,7 @@ SdlSession::SdlSession() {
     SDL_SetHint(SDL_HINT_APP_NAME, "Quarnel");
     // The game's own handlers take the stop signals, so that they save the best score.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-#ifdef __EMSCRIPTEN__
-    // Keys go to the game only while its canvas has the focus; the rest of the page keeps its
-    // own (Tab, the browser's shortcuts).
-    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
-#endif
+    side::SetHints();
     ok_ = SDL_Init(SDL_INIT_VIDEO) == 0;
     if (ok_ && ShowsNothing()) {
         ok_ = false;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/SoundDevice.h"
-#include "platform/WaveList.h"
+#include "platform/devices/SoundDevice.h"
+#include "platform/devices/WaveList.h"
 
 namespace quarnel {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/FrameComposer.h"
-#include "platform/Surface.h"
+#include "platform/compose/FrameComposer.h"
+#include "platform/devices/Surface.h"
 #include "platform/sdl/FramePresenter.h"
 #include "platform/sdl/SdlHandles.h"
 

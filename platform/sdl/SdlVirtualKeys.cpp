@@ -1,6 +1,6 @@
 #include "platform/sdl/SdlVirtualKeys.h"
 
-#include "platform/VirtualKeys.h"
+#include "platform/input/VirtualKeys.h"
 
 namespace quarnel {
 namespace {

@@ -5,11 +5,8 @@
 #include <system_error>
 
 #include "platform/sdl/RendererPicture.h"
+#include "platform/sdl/SdlSide.h"
 #include "platform/sdl/SurfacePicture.h"
-
-#ifdef __EMSCRIPTEN__
-#include "platform/sdl/BrowserPage.h"
-#endif
 
 namespace quarnel {
 namespace {
@@ -37,14 +34,7 @@ SdlWindow::SdlWindow(int width, int height, std::string_view title, bool fullScr
         SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     }
-#ifdef __EMSCRIPTEN__
-    // The canvas keeps the frame's own size; the page scales it and switches to full screen.
-    static_cast<void>(fullScreen);
-    const Uint32 flags = SDL_WINDOW_HIDDEN;
-#else
-    const Uint32 flags =
-        SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-#endif
+    const Uint32 flags = side::WindowFlags(fullScreen);
     window_.reset(SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    width, height, flags));
     if (!window_) Fail("cannot open the window");
@@ -84,12 +74,7 @@ bool SdlWindow::FullScreen() const {
 }
 
 void SdlWindow::ToggleFullScreen() {
-#ifdef __EMSCRIPTEN__
-    browser::ToggleFullScreen();
-#else
-    SDL_SetWindowFullscreen(window_.get(), FullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    Redraw();
-#endif
+    if (side::ToggleFullScreen(window_.get())) Redraw();
 }
 
 void SdlWindow::SetIntegerScale(bool on) {

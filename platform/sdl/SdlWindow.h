@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Caption.h"
-#include "platform/GameWindow.h"
+#include "platform/devices/Caption.h"
+#include "platform/devices/GameWindow.h"
 #include "platform/sdl/FramePresenter.h"
 #include "platform/sdl/WindowPicture.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/sdl/Rgb565.h"
+#include "platform/compose/Rgb565.h"
 
 namespace quarnel {
 

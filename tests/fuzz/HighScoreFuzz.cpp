@@ -17,7 +17,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/HighScoreFile.h"
+#include "score/HighScoreFile.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/ReplayFile.h"
+#include "replay/ReplayFile.h"
 
 namespace {
 

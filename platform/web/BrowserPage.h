@@ -1,0 +1,22 @@
+#pragma once
+
+// The page around the game in a browser (web/page.js); only the WebAssembly build has it.
+
+#include <string_view>
+
+namespace quarnel::browser {
+
+// The page is seen and its canvas has the keyboard.
+bool PageActive();
+// The game's message box, as a dialog in the page; false where the page has none.
+bool ShowMessage(std::string_view title, std::string_view text);
+// Full screen for the page's frame and status line, or back.
+void ToggleFullScreen();
+// Copies score.atb from the game's directory to the browser's storage.
+void StoreScore();
+// The loop runs: from now on the page may ask the game to keep what it must.
+void Started();
+// A tick's frame is on the canvas.
+void Ticked();
+
+}  // namespace quarnel::browser

@@ -1,0 +1,305 @@
+#include "replay/ReplayFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "base/DisplayPath.h"
+
+namespace quarnel {
+namespace {
+
+constexpr uint64_t kMaxSeed = 4294967295u;
+// Enough of a token to recognise it without letting one huge token flood the message.
+constexpr size_t kMaxQuotedBytes = 40;
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Unsigned decimal digits only; anything above `max` (however many digits) is rejected.
+std::optional<uint64_t> ParseNumber(std::string_view s, uint64_t max) {
+    if (s.empty()) return std::nullopt;
+    uint64_t value = 0;
+    for (char c : s) {
+        if (!IsDigit(c)) return std::nullopt;
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+        if (value > max) return std::nullopt;  // stops long before uint64_t could wrap
+    }
+    return value;
+}
+
+std::string KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a plain file";
+}
+
+std::string TooLarge(uint64_t bytes) {
+    return "too large: " + std::to_string(bytes) + " bytes, and a replay may have at most " +
+           std::to_string(kMaxReplayBytes);
+}
+
+// Tokens come from the player's file: keep the message one printable line of sane length.
+std::string Quote(std::string_view token) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    const bool cut = token.size() > kMaxQuotedBytes;
+    if (cut) token = token.substr(0, kMaxQuotedBytes);
+    std::string q = "'";
+    for (char c : token) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == '\\') {
+            q += "\\\\";
+        } else if (b < 0x20 || b >= 0x7f) {
+            q += "\\x";
+            q += kHex[b >> 4];
+            q += kHex[b & 0xf];
+        } else {
+            q += c;
+        }
+    }
+    if (cut) q += "...";
+    return q + "'";
+}
+
+// The blank-separated tokens of a line, one at a time: a line may be very long, and a list of
+// its tokens would cost many times its size.
+class Tokens {
+  public:
+    explicit Tokens(std::string_view line) : rest_(line) {}
+
+    std::optional<std::string_view> Next() {
+        size_t i = 0;
+        while (i < rest_.size() && IsBlank(rest_[i]))
+            ++i;
+        if (i == rest_.size()) return std::nullopt;
+        size_t end = i;
+        while (end < rest_.size() && !IsBlank(rest_[end]))
+            ++end;
+        const std::string_view token = rest_.substr(i, end - i);
+        rest_.remove_prefix(end);
+        return token;
+    }
+
+    // How many are left, without taking them.
+    size_t Count() const {
+        Tokens copy = *this;
+        size_t n = 0;
+        while (copy.Next())
+            ++n;
+        return n;
+    }
+
+  private:
+    std::string_view rest_;
+};
+
+class Parser {
+  public:
+    explicit Parser(Replay& replay) : replay_(replay) {}
+
+    // Returns an empty string when the line is fine, otherwise what is wrong with it.
+    std::string Line(std::string_view line) {
+        if (const size_t hash = line.find('#'); hash != std::string_view::npos)
+            line = line.substr(0, hash);
+        Tokens tokens(line);
+        const auto first = tokens.Next();
+        if (!first) return {};
+        if (*first == "seed") return Seed(tokens);
+        return Tick(*first, tokens);
+    }
+
+  private:
+    std::string Seed(Tokens rest) {
+        if (replay_.seed) return "'seed' is given twice";
+        if (!replay_.lines.empty()) return "'seed' must come before the first tick line";
+        const auto number = rest.Next();
+        const auto seed = number && !rest.Next() ? ParseNumber(*number, kMaxSeed) : std::nullopt;
+        if (!seed) return "'seed' needs one number from 0 to 4294967295";
+        replay_.seed = static_cast<uint32_t>(*seed);
+        return {};
+    }
+
+    std::string Tick(std::string_view first, Tokens rest) {
+        ReplayLine line;
+        std::optional<std::string_view> token = first;
+        if (first.ends_with('*')) {
+            if (auto error = Repeat(first, line.repeat); !error.empty()) return error;
+            token = rest.Next();
+            if (!token) return "a repeat count needs input states after it";
+        }
+        const bool alone = rest.Count() == 0;
+        for (; token; token = rest.Next()) {
+            if (*token == "-") {
+                if (!alone) return "'-' must stand alone";
+                continue;
+            }
+            if (token->ends_with('*')) {
+                if (!IsRepeatShape(*token)) return NotARepeat(*token);
+                return "a repeat count must come first on its line";
+            }
+            const auto state = InputStateFromName(*token);
+            if (!state) return "unknown input state " + Quote(*token);
+            if (line.held.Held(*state)) return Quote(*token) + " is given twice";
+            line.held.Set(*state);
+        }
+        replay_.lines.push_back(line);
+        return {};
+    }
+
+    // Any token ending in '*' is meant as a repeat count, so a malformed one is named as such.
+    static bool IsRepeatShape(std::string_view token) {
+        const std::string_view digits = token.substr(0, token.size() - 1);
+        return !digits.empty() && std::all_of(digits.begin(), digits.end(), IsDigit);
+    }
+    static std::string NotARepeat(std::string_view token) {
+        return Quote(token) + " is not a repeat count (digits then '*')";
+    }
+
+    static std::string Repeat(std::string_view token, uint32_t& repeat) {
+        if (!IsRepeatShape(token)) return NotARepeat(token);
+        const auto n = ParseNumber(token.substr(0, token.size() - 1), kMaxReplayRepeat);
+        if (!n || *n == 0) return "the repeat count must be 1 to 1000000";
+        repeat = static_cast<uint32_t>(*n);
+        return {};
+    }
+
+    Replay& replay_;
+};
+
+}  // namespace
+
+uint64_t Replay::TickCount() const {
+    uint64_t count = 0;
+    for (const ReplayLine& line : lines)
+        count += line.repeat;
+    return count;
+}
+
+ReplayCursor::ReplayCursor(const Replay& replay) : replay_(replay) {
+    SkipEmptyLines();
+}
+
+void ReplayCursor::SkipEmptyLines() {
+    // A hand-built replay may hold lines of zero ticks; the file format cannot.
+    while (index_ < replay_.lines.size() && replay_.lines[index_].repeat == 0)
+        ++index_;
+}
+
+InputStates ReplayCursor::Next() {
+    if (AtEnd()) return {};
+    const ReplayLine& line = replay_.lines[index_];
+    if (++usedInLine_ >= line.repeat) {
+        usedInLine_ = 0;
+        ++index_;
+        SkipEmptyLines();
+    }
+    return line.held;
+}
+
+Expected<Replay, std::string> ParseReplay(std::string_view text, std::string_view fileName) {
+    Replay replay;
+    Parser parser(replay);
+    uint64_t lineNumber = 0;
+    while (!text.empty()) {
+        ++lineNumber;
+        const size_t lf = text.find('\n');
+        std::string_view line = text.substr(0, lf);
+        text = lf == std::string_view::npos ? std::string_view() : text.substr(lf + 1);
+        // Only the CR of a CR LF (or of a last line without LF) belongs to the line end.
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        if (std::string what = parser.Line(line); !what.empty())
+            return Unexpected(std::string(fileName) + ":" + std::to_string(lineNumber) + ": " +
+                              what);
+    }
+    return replay;
+}
+
+Expected<Replay, std::string> LoadReplayFile(const std::string& path) {
+    const bool standardInput = path == "-";
+    const std::string name = standardInput ? "standard input" : DisplayPath(path);
+    const auto fail = [&](const std::string& what) { return Unexpected(name + ": " + what); };
+    const auto failErrno = [&](int err) {
+        return fail(std::string("cannot read: ") + std::strerror(err));
+    };
+
+    int fd = STDIN_FILENO;
+    if (!standardInput) {
+        // Non-blocking, so that a pipe of that name is refused at once instead of waited on.
+        do {
+            fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0) return failErrno(errno);
+    }
+    struct Closer {
+        int fd;
+        bool owned;
+        ~Closer() {
+            if (owned) ::close(fd);
+        }
+    } closer{fd, !standardInput};
+
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return failErrno(errno);
+    if (!standardInput && !S_ISREG(info.st_mode))
+        return fail("not a regular file (" + KindOf(info.st_mode) + ")");
+    if (S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) > kMaxReplayBytes)
+        return fail(TooLarge(static_cast<uint64_t>(info.st_size)));
+
+    std::string text;
+    if (S_ISREG(info.st_mode)) text.reserve(static_cast<size_t>(info.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return failErrno(errno);
+        if (got == 0) break;
+        // A file that grows while it is read, or a pipe, is held to the same limit.
+        if (text.size() + static_cast<size_t>(got) > kMaxReplayBytes)
+            return fail(TooLarge(text.size() + static_cast<size_t>(got)));
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    return ParseReplay(text, name);
+}
+
+void AppendReplaySeed(std::string& text, uint32_t seed) {
+    text += "seed " + std::to_string(seed) + "\n";
+}
+
+void AppendReplayLine(std::string& text, const ReplayLine& line) {
+    std::string states;
+    for (int s = 0; s < InputStateCount; ++s) {
+        const auto state = static_cast<InputState>(s);
+        if (!line.held.Held(state)) continue;
+        if (!states.empty()) states += ' ';
+        states += InputStateName(state);
+    }
+    // Not `states = "-"`, which GCC 12 under _FORTIFY_SOURCE warns of falsely.
+    if (states.empty()) states.push_back('-');
+    for (uint32_t left = line.repeat; left > 0;) {
+        const uint32_t repeat = left < kMaxReplayRepeat ? left : kMaxReplayRepeat;
+        if (repeat > 1) text += std::to_string(repeat) + "* ";
+        text += states + "\n";
+        left -= repeat;
+    }
+}
+
+std::string FormatReplay(const Replay& replay) {
+    std::string text;
+    if (replay.seed) AppendReplaySeed(text, *replay.seed);
+    for (const ReplayLine& line : replay.lines)
+        AppendReplayLine(text, line);
+    return text;
+}
+
+}  // namespace quarnel

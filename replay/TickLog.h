@@ -1,0 +1,48 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "base/Expected.h"
+
+namespace quarnel {
+
+// For watching the live game from outside: one line per event, T in microseconds of the
+// monotonic clock (the one other processes read as CLOCK_MONOTONIC):
+//   start T                 at program start
+//   renderer DESCRIPTION    once the window is up
+//   tick N T CAPTION        as each tick's frame has been shown; CAPTION, the rest of the
+//                           line, is the window caption the tick left
+//   pause T / resume T      when ticks stop because the window lost the focus, and when
+//                           they start again; no frame is shown in between
+// Each line goes out whole as it happens. Off until opened.
+class TickLog {
+  public:
+    using TimePoint = std::chrono::steady_clock::time_point;
+
+    TickLog() = default;
+    TickLog(const TickLog&) = delete;
+    TickLog& operator=(const TickLog&) = delete;
+    ~TickLog() {
+        if (file_) std::fclose(file_);
+    }
+
+    // The error reads "PATH: reason".
+    Expected<void, std::string> Open(const std::string& path);
+    void Start(TimePoint at) { Event("start", at); }
+    void Renderer(const std::string& description);
+    void Tick(uint64_t tick, TimePoint at, std::string_view caption);
+    void Pause(TimePoint at) { Event("pause", at); }
+    void Resume(TimePoint at) { Event("resume", at); }
+
+  private:
+    void Event(const char* what, TimePoint at);
+    void Flush();
+
+    std::FILE* file_ = nullptr;
+};
+
+}  // namespace quarnel

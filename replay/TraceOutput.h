@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/Expected.h"
+#include "game/GameState.h"
+#include "replay/DrawTrace.h"
+
+namespace quarnel {
+
+// The trace of a headless run, to a file of its own or to standard output ("-"). Lines are
+// written straight into one buffer, which goes out in large writes. Before Open it is off,
+// and Add and Finish do nothing.
+class TraceOutput {
+  public:
+    // The error reads "PATH: reason".
+    Expected<void, std::string> Open(const std::string& name);
+    bool On() const { return file_ != nullptr; }
+
+    // One tick's line; `draws` is the frame's draw list, or null when the trace leaves it out.
+    void Add(uint64_t tick, std::string_view caption, const GameState& game,
+             std::span<const int> waves, const DrawTrace* draws);
+
+    // Writes out what is left; the error, "NAME: reason", when any write failed.
+    Expected<void, std::string> Finish();
+
+  private:
+    struct FileCloser {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+
+    void Flush();
+    void Fail();
+    std::string DisplayName() const;
+
+    std::string name_;
+    std::unique_ptr<std::FILE, FileCloser> owned_;
+    std::FILE* file_ = nullptr;
+    std::vector<char> buffer_;
+    size_t used_ = 0;
+    bool ok_ = true;
+    int error_ = 0;
+};
+
+}  // namespace quarnel

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Application.h"
+#include "app/CommandLine.h"
+
+namespace quarnel {
+namespace {
+
+CommandLine Parsed(const std::vector<std::string>& args) {
+    const auto options = ParseCommandLine(args);
+    EXPECT_TRUE(options) << options.error();
+    return options.value_or(CommandLine{});
+}
+
+TEST(CommandLineTest, ShortFormsOfHelpAndVersion) {
+    EXPECT_TRUE(Parsed({"-h"}).help);
+    EXPECT_TRUE(Parsed({"-V"}).version);
+    EXPECT_TRUE(Parsed({"--window", "-h"}).help);
+}
+
+TEST(CommandLineTest, ScaleAndDataDirectory) {
+    EXPECT_EQ(Parsed({}).scale, ssFit);
+    EXPECT_EQ(Parsed({"--scale", "fit"}).scale, ssFit);
+    EXPECT_EQ(Parsed({"--scale=integer"}).scale, ssInteger);
+    EXPECT_EQ(Parsed({}).dataDir, std::nullopt);
+    EXPECT_EQ(Parsed({"--data-dir", "xdg"}).dataDir, "xdg");
+    EXPECT_EQ(Parsed({"--data-dir=saves/mine"}).dataDir, "saves/mine");
+    EXPECT_EQ(Parsed({"--headless", "--replay", "a.qrp", "--data-dir", "d"}).dataDir, "d");
+}
+
+TEST(CommandLineTest, UsageErrorsNameTheArgument) {
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--scale", "double"}, "'--scale' takes fit or integer, not 'double'"},
+        {{"--scale"}, "'--scale' needs a value"},
+        {{"--scale", "fit", "--scale", "fit"}, "'--scale' is given twice"},
+        {{"--headless", "--replay", "a.qrp", "--scale", "integer"},
+         "'--scale' is for the live game, not '--headless'"},
+        {{"--data-dir="}, "'--data-dir' needs a directory name, or xdg"},
+        {{"--data-dir", "a", "--data-dir", "b"}, "'--data-dir' is given twice"},
+        {{"-h=1"}, "unknown argument '-h=1'"},
+        {{"-v"}, "unknown argument '-v'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const auto options = ParseCommandLine(c.args);
+        ASSERT_FALSE(options);
+        EXPECT_EQ(options.error(), c.error);
+    }
+}
+
+// The flags named in a piece of the usage text.
+std::set<std::string> FlagsIn(const std::string& text) {
+    static const std::regex flag(R"((^|[\s\[|,])(--?[a-zA-Z][a-z-]*))");
+    std::set<std::string> flags;
+    for (std::sregex_iterator it(text.begin(), text.end(), flag), end; it != end; ++it)
+        flags.insert((*it)[2]);
+    return flags;
+}
+
+// The synopsis lines must name every flag the option list explains, and the parser must know
+// each one, so that neither can fall behind the other.
+TEST(CommandLineTest, UsageLinesListEveryFlag) {
+    const std::string usage = UsageText();
+    const size_t synopsisEnd = usage.find("\n\n");
+    ASSERT_NE(synopsisEnd, std::string::npos);
+    std::string options;
+    std::istringstream lines(usage.substr(synopsisEnd));
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("  -")) options += line.substr(0, line.find("  ", 2)) + "\n";
+
+    const std::set<std::string> listed = FlagsIn(options);
+    EXPECT_EQ(FlagsIn(usage.substr(0, synopsisEnd)), listed);
+    for (const char* flag : {"--window", "--data-dir", "--trace-draws", "-h", "--version"})
+        EXPECT_TRUE(listed.contains(flag)) << flag << " in " << testing::PrintToString(listed);
+    for (const std::string& flag : listed) {
+        const auto parsed = ParseCommandLine({flag});
+        if (!parsed) {
+            EXPECT_EQ(parsed.error().find("unknown argument"), std::string::npos) << parsed.error();
+        }
+    }
+}
+
+TEST(CommandLineTest, VersionIsTheTitlesVersionInGnuStyle) {
+    const std::string version = VersionText();
+    const std::string firstLine = version.substr(0, version.find('\n'));
+    ASSERT_TRUE(firstLine.starts_with("quarnel ")) << version;
+    EXPECT_EQ(std::string(ApplicationTitle), "Quarnel  Ver." + firstLine.substr(8));
+    EXPECT_NE(version.find("\nCopyright (C) "), std::string::npos) << version;
+    EXPECT_NE(version.find("The Quarnel developers"), std::string::npos) << version;
+    EXPECT_NE(version.find("\nLicense MIT"), std::string::npos) << version;
+}
+
+}  // namespace
+}  // namespace quarnel

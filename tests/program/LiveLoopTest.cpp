@@ -1,0 +1,119 @@
+// The live game's loop, one turn at a time, driven by hand with the window's events.
+
+#include "app/LiveLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/HeadlessProgram.h"
+#include "score/HighScoreFile.h"
+#include "tests/RecordingErrorBox.h"
+#include "tests/ScratchDirectoryTest.h"
+
+namespace quarnel {
+namespace {
+
+namespace fs = std::filesystem;
+using E = WindowEvent;
+
+class CountingWindow final : public GameWindow {
+  public:
+    void Redraw() override { ++redraws; }
+    void ToggleFullScreen() override { ++switches; }
+    const std::string& CaptionText() const override { return caption; }
+    int redraws = 0;
+    int switches = 0;
+    std::string caption;
+};
+
+class LiveLoopTest : public test::ScratchDirectoryTest {
+  protected:
+    void SetUp() override {
+        ScratchDirectoryTest::SetUp();
+        if (!HasFatalFailure()) Start();
+    }
+    // The game at its title, with the score file as it is now.
+    void Start() {
+        loop_.reset();
+        program_.emplace(surface_, pictures_, box_, dir_ / HighScoreFileName, &console_);
+        program_->form.FormCreate(1);
+        loop_.emplace(program_->form, window_, program_->input, recorder_, log_, signals_);
+    }
+
+    bool Turn(std::vector<E> events = {}) { return loop_->Turn(events); }
+    // Long enough for a tick that was due at its end to be due for sure.
+    static void WaitATick() { std::this_thread::sleep_for(TickTimer::Interval * 1.2); }
+    bool ScoreSaved() const { return fs::exists(dir_ / HighScoreFileName); }
+
+    NullSurface surface_;
+    NullImageList pictures_;
+    test::RecordingErrorBox box_;
+    test::RecordingErrorBox console_;
+    std::optional<HeadlessProgram> program_;
+    CountingWindow window_;
+    ReplayRecorder recorder_;
+    TickLog log_;
+    StopSignals signals_;
+    std::optional<LiveLoop> loop_;
+};
+
+TEST_F(LiveLoopTest, TicksOnlyWhileTheGameIsActive) {
+    WaitATick();
+    EXPECT_TRUE(Turn());
+    EXPECT_EQ(loop_->Ticks(), 0u) << "no tick before the window has the focus";
+
+    EXPECT_TRUE(Turn({E::FocusGained}));
+    EXPECT_EQ(loop_->Ticks(), 1u) << "the first tick is due as the focus comes";
+
+    EXPECT_TRUE(Turn({E::FocusLost}));
+    WaitATick();
+    EXPECT_TRUE(Turn());
+    EXPECT_EQ(loop_->Ticks(), 1u) << "no tick without the focus, however long";
+    EXPECT_EQ(loop_->TimeToNext(TickTimer::Clock::now()), TickTimer::Clock::duration::max());
+
+    EXPECT_TRUE(Turn({E::FocusGained}));
+    EXPECT_EQ(loop_->Ticks(), 2u) << "the game goes on where it stood";
+}
+
+TEST_F(LiveLoopTest, WindowEventsReachTheWindowAndTheGameGoesOn) {
+    EXPECT_TRUE(Turn({E::Redraw, E::FullScreenSwitch, E::Redraw}));
+    EXPECT_EQ(window_.redraws, 2);
+    EXPECT_EQ(window_.switches, 1);
+    EXPECT_FALSE(ScoreSaved());
+}
+
+TEST_F(LiveLoopTest, CloseSavesTheBestScoreAndEnds) {
+    EXPECT_FALSE(Turn({E::FocusGained, E::Close, E::Redraw}));
+    EXPECT_EQ(loop_->ExitStatus(), 0);
+    EXPECT_TRUE(ScoreSaved());
+    EXPECT_EQ(window_.redraws, 0) << "nothing after the close is handled";
+}
+
+TEST_F(LiveLoopTest, SuspendSavesTheBestScoreAndTheGameGoesOn) {
+    EXPECT_TRUE(Turn({E::FocusGained}));
+    EXPECT_TRUE(Turn({E::FocusLost, E::Suspend}));
+    EXPECT_TRUE(ScoreSaved());
+    EXPECT_EQ(box_.shown.size(), 1u) << "only the missing file, at the start";
+    EXPECT_TRUE(console_.shown.empty());
+
+    WaitATick();
+    EXPECT_TRUE(Turn({E::FocusGained}));
+    EXPECT_EQ(loop_->Ticks(), 2u);
+}
+
+TEST_F(LiveLoopTest, AFailedSaveAtTheCloseIsShownOnceThenTheCloseGoesOn) {
+    // A link to a directory that is not there: no file to read, none can be made.
+    fs::create_symlink("gone/score.atb", dir_ / HighScoreFileName);
+    Start();
+    EXPECT_TRUE(Turn({E::Close})) << "the player is told, and the game goes on";
+    EXPECT_FALSE(Turn({E::Close}));
+    EXPECT_EQ(loop_->ExitStatus(), 1);
+}
+
+}  // namespace
+}  // namespace quarnel
