@@ -86,8 +86,8 @@ int RunHeadless(const CommandLine& options, const std::filesystem::path& highSco
     const bool saved = program.form.FormClose(TForm1::CloseSource::System).saved;
     const auto traced = trace.Finish();
     if (!traced) Report(err, traced.error());
-    const bool framesWritten = !frames || !frames->Failed();
-    if (!framesWritten) Report(err, frames->Error());
+    const auto framesWritten = frames ? frames->Status() : Expected<void, std::string>();
+    if (!framesWritten) Report(err, framesWritten.error());
     return saved && traced && framesWritten ? 0 : 1;
 }
 

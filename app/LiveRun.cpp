@@ -94,16 +94,10 @@ int RunLive(const CommandLine& options, const std::filesystem::path& highScoreFi
     p.signals.emplace();
     // The pictures are decoded while SDL's video starts.
     auto decoding = LoadPicturesAside(PictureSources());
-    p.sdl.emplace();
-    if (!p.sdl->Ok()) {
-        Report(err, "cannot open the display: " + p.sdl->Failure());
-        return 1;
-    }
     try {
+        p.sdl.emplace();
         // The sound device and its waves come up in the background while the rest does.
-        SdlBackgroundSound& sound = p.sound.emplace(WaveFiles(), [err](const std::string& why) {
-            Report(err, "no sound, playing silently: " + why);
-        });
+        SdlBackgroundSound& sound = p.sound.emplace(WaveFiles(), err);
         SdlSurface& surface = p.surface.emplace();
         SdlWindow& window =
             p.window.emplace(ScreenWidth, ScreenHeight, ApplicationTitle, !options.window);

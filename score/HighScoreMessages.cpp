@@ -4,6 +4,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "base/DisplayPath.h"
+
 namespace quarnel {
 namespace {
 
@@ -31,10 +33,12 @@ std::string Wrap(std::string_view text) {
     return out;
 }
 
+// The full path, so that the player can find the file; escaped, as it is the player's own
+// text.
 std::string Shown(const std::filesystem::path& file) {
     std::error_code ignored;
     const std::filesystem::path full = std::filesystem::absolute(file, ignored);
-    return (full.empty() ? file : full).string();
+    return EscapedPath((full.empty() ? file : full).string());
 }
 
 std::string SystemReason(const HighScoreFailure& failure) {

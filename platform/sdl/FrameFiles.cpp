@@ -25,18 +25,21 @@ bool FrameFiles::Encode(const SDL_Surface& frame, const std::filesystem::path& p
     // Encoded in memory first, so that a failed write is reported with the system's reason.
     const size_t rowBytes = (static_cast<size_t>(frame.w) * 3 + 3) & ~size_t{3};
     encoded_.resize(138 + rowBytes * frame.h);  // room for the largest BMP header SDL writes
-    SDL_RWops* memory = SDL_RWFromMem(encoded_.data(), static_cast<int>(encoded_.size()));
+    const RWopsPtr memory(SDL_RWFromMem(encoded_.data(), static_cast<int>(encoded_.size())));
     Sint64 size = -1;
-    if (memory) {
-        if (SDL_SaveBMP_RW(wide_.get(), memory, /*freedst=*/0) == 0) size = SDL_RWtell(memory);
-        SDL_RWclose(memory);
-    }
+    if (memory && SDL_SaveBMP_RW(wide_.get(), memory.get(), /*freedst=*/0) == 0)
+        size = SDL_RWtell(memory.get());
     if (size <= 0) {
         error_ = path.string() + ": cannot encode the frame: " + SDL_GetError();
         return false;
     }
     encodedSize_ = static_cast<size_t>(size);
     return true;
+}
+
+Expected<void, std::string> FrameFiles::Status() const {
+    if (Failed()) return Unexpected(error_);
+    return {};
 }
 
 void FrameFiles::Present(const SDL_Surface& frame, bool changed) {

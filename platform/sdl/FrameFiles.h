@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Expected.h"
 #include "platform/sdl/FramePresenter.h"
 #include "platform/sdl/SdlHandles.h"
 
@@ -18,11 +19,12 @@ class FrameFiles final : public FramePresenter {
 
     void Present(const SDL_Surface& frame, bool changed) override;
 
-    bool Failed() const { return !error_.empty(); }
-    const std::string& Error() const { return error_; }  // "path: reason"
+    // Whether every frame so far was written; the error reads "path: reason".
+    Expected<void, std::string> Status() const;
     uint64_t Written() const { return written_; }
 
   private:
+    bool Failed() const { return !error_.empty(); }
     // Widens and encodes the frame into encoded_; false, with the reason kept, on failure.
     bool Encode(const SDL_Surface& frame, const std::filesystem::path& path);
 

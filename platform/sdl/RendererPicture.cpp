@@ -1,27 +1,22 @@
 #include "platform/sdl/RendererPicture.h"
 
-#include <stdexcept>
-
 #include "platform/compose/Rgb565.h"
 
 namespace quarnel {
 
 RendererPicture::RendererPicture(SDL_Window* window, int width, int height)
     : width_(width), height_(height) {
-    const auto fail = [](const char* what) {
-        return std::runtime_error(std::string(what) + ": " + SDL_GetError());
-    };
     // Square pixels, unblurred, whatever the scale.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    renderer_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC));
-    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window, -1, 0));
-    if (!renderer_) throw fail("cannot draw in the window");
-    if (SDL_RenderSetLogicalSize(renderer_.get(), width, height) != 0) throw fail("cannot scale");
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+    renderer_ = Checked<RendererPtr>(renderer, "cannot draw in the window");
+    Checked(SDL_RenderSetLogicalSize(renderer_.get(), width, height), "cannot scale");
     // Frames are widened to 32 bits here, as a saved frame is, so what the screen shows does
     // not depend on how a renderer treats 16-bit textures.
-    texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, width, height));
-    if (!texture_) throw fail("cannot make the frame texture");
+    texture_ = Checked<TexturePtr>(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                                     SDL_TEXTUREACCESS_STREAMING, width, height),
+                                   "cannot make the frame texture");
     SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
 }
 

@@ -2,21 +2,15 @@
 
 #include <memory>
 
+#include "platform/sdl/SdlHandles.h"
 #include "platform/sdl/WindowPicture.h"
 
 namespace quarnel {
 
-struct RendererDeleter {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
-struct TextureDeleter {
-    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
-};
-
 // Frames through SDL's renderer, with vsync where it has it: a GPU scales them.
 class RendererPicture final : public WindowPicture {
   public:
-    // Throws std::runtime_error when the renderer or its texture cannot be made.
+    // Throws SdlError when the renderer or its texture cannot be made.
     RendererPicture(SDL_Window* window, int width, int height);
 
     void Show(const SDL_Surface& frame) override;
@@ -31,8 +25,8 @@ class RendererPicture final : public WindowPicture {
 
     int width_;
     int height_;
-    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
-    std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
+    RendererPtr renderer_;
+    TexturePtr texture_;
     bool shown_ = false;  // a frame is in the texture
     bool integerScale_ = false;
 };

@@ -2,17 +2,18 @@
 
 #include <utility>
 
+#include "base/Report.h"
 #include "platform/sdl/SdlSide.h"
 
 namespace quarnel {
 
 SdlBackgroundSound::SdlBackgroundSound(std::span<const std::span<const uint8_t>> waves,
-                                       std::function<void(const std::string&)> silent) {
+                                       std::FILE* told) {
     std::vector<std::span<const uint8_t>> files(waves.begin(), waves.end());
-    auto start = [this, files = std::move(files), silent = std::move(silent)] {
+    auto start = [this, files = std::move(files), told] {
         try {
             device_.emplace();
-            if (!device_->Open() && silent) silent(device_->Failure());
+            if (!device_->Open()) Report(told, "no sound, playing silently: " + device_->Failure());
             waves_.emplace(*device_, files);
         } catch (...) {
             failure_ = std::current_exception();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <exception>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,9 +24,8 @@ namespace quarnel {
 // on one thread at a time.
 class SdlBackgroundSound final : public SoundDevice, public WaveList {
   public:
-    // `silent` is told, on the starting thread, why there is no sound when no device opens.
-    SdlBackgroundSound(std::span<const std::span<const uint8_t>> waves,
-                       std::function<void(const std::string&)> silent);
+    // When no device opens, the game plays silently and says why, once, on `told`.
+    SdlBackgroundSound(std::span<const std::span<const uint8_t>> waves, std::FILE* told);
     ~SdlBackgroundSound();
     SdlBackgroundSound(const SdlBackgroundSound&) = delete;
     SdlBackgroundSound& operator=(const SdlBackgroundSound&) = delete;

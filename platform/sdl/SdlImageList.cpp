@@ -1,30 +1,24 @@
 #include "platform/sdl/SdlImageList.h"
 
-#include "platform/sdl/SdlSide.h"
-
 #include <cstring>
-#include <memory>
-#include <stdexcept>
+#include <string>
 #include <utility>
+
+#include "platform/sdl/SdlSide.h"
 
 namespace quarnel {
 namespace {
 
 KeyedPicture LoadPicture(const PictureSource& source, const SDL_PixelFormat& format) {
-    const auto fail = [&](const char* what) {
-        return std::runtime_error("picture '" + std::string(source.name) + "': " + what + ": " +
-                                  SDL_GetError());
-    };
-    SurfacePtr decoded(
+    const std::string name = "picture '" + std::string(source.name) + "': ";
+    const SurfacePtr decoded = Checked<SurfacePtr>(
         SDL_LoadBMP_RW(SDL_RWFromConstMem(source.bmp.data(), static_cast<int>(source.bmp.size())),
-                       /*freesrc=*/1));
-    if (!decoded) throw fail("cannot decode");
-    SurfacePtr converted(SDL_ConvertSurface(decoded.get(), &format, 0));
-    if (!converted) throw fail("cannot convert");
-    if (converted->format->BytesPerPixel != 2) {
-        SDL_SetError("not 16 bits per pixel");
-        throw fail("cannot convert");
-    }
+                       /*freesrc=*/1),
+        name + "cannot decode");
+    const SurfacePtr converted =
+        Checked<SurfacePtr>(SDL_ConvertSurface(decoded.get(), &format, 0), name + "cannot convert");
+    if (converted->format->BytesPerPixel != 2)
+        throw SdlError(name + "cannot convert: not 16 bits per pixel");
     // The key is compared in the surface's format, so it is mapped through that format too.
     const auto key = static_cast<uint16_t>(
         SDL_MapRGB(converted->format, (source.transparentRgb >> 16) & 0xff,
@@ -39,9 +33,8 @@ KeyedPicture LoadPicture(const PictureSource& source, const SDL_PixelFormat& for
 }  // namespace
 
 std::vector<KeyedPicture> LoadPictures(std::span<const PictureSource> pictures) {
-    const std::unique_ptr<SDL_PixelFormat, decltype(&SDL_FreeFormat)> format(
-        SDL_AllocFormat(ScreenFormat), SDL_FreeFormat);
-    if (!format) throw std::runtime_error(std::string("pictures: ") + SDL_GetError());
+    const PixelFormatPtr format =
+        Checked<PixelFormatPtr>(SDL_AllocFormat(ScreenFormat), "pictures");
     std::vector<KeyedPicture> loaded;
     loaded.reserve(pictures.size());
     for (const PictureSource& source : pictures)

@@ -16,7 +16,7 @@ namespace quarnel {
 // is made, with their keyed runs found then too; a draw is then a few plain copies per row.
 class SdlImageList final : public ImageList {
   public:
-    // Throws std::runtime_error naming the picture when one cannot be decoded or converted.
+    // Throws SdlError naming the picture when one cannot be decoded or converted.
     SdlImageList(SdlSurface& target, std::span<const PictureSource> pictures);
     // The pictures as LoadPictures made them, for the surface's format.
     SdlImageList(SdlSurface& target, std::vector<KeyedPicture> pictures);
@@ -35,7 +35,7 @@ class SdlImageList final : public ImageList {
 
 // Decodes the pictures and converts them to the surface's format. Needs no more of SDL than
 // its surfaces, so it may run on a thread of its own while SDL's video starts. Throws
-// std::runtime_error naming the picture when one cannot be decoded or converted.
+// SdlError naming the picture when one cannot be decoded or converted.
 std::vector<KeyedPicture> LoadPictures(std::span<const PictureSource> pictures);
 // LoadPictures on a thread of its own where there are threads; the future gives the pictures
 // or the exception.

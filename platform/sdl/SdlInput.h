@@ -5,23 +5,14 @@
 #include <bitset>
 #include <chrono>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "platform/devices/InputDevice.h"
 #include "platform/input/HeldChord.h"
 #include "platform/input/KeyAssigns.h"
+#include "platform/sdl/SdlHandles.h"
 
 namespace quarnel {
-
-struct JoystickDeleter {
-    void operator()(SDL_Joystick* j) const { SDL_JoystickClose(j); }
-};
-using JoystickPtr = std::unique_ptr<SDL_Joystick, JoystickDeleter>;
-struct ControllerDeleter {
-    void operator()(SDL_GameController* c) const { SDL_GameControllerClose(c); }
-};
-using ControllerPtr = std::unique_ptr<SDL_GameController, ControllerDeleter>;
 
 // Alt+Enter, with either Enter key: the switch between full screen and a window. A key held
 // down and repeating does not switch again.

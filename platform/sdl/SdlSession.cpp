@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <string>
 #include <string_view>
 
+#include "platform/sdl/SdlHandles.h"
 #include "platform/sdl/SdlSide.h"
 
 namespace quarnel {
@@ -25,21 +27,20 @@ SdlSession::SdlSession() {
     // The game's own handlers take the stop signals, so that they save the best score.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     side::SetHints();
-    ok_ = SDL_Init(SDL_INIT_VIDEO) == 0;
-    if (ok_ && ShowsNothing()) {
-        ok_ = false;
-        SDL_SetError("no X11 or Wayland display is available");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || ShowsNothing()) {
+        const std::string reason = SDL_WasInit(SDL_INIT_VIDEO)
+                                       ? std::string("no X11 or Wayland display is available")
+                                       : std::string(SDL_GetError());
+        // No destructor runs for a constructor that throws.
+        SDL_Quit();
+        throw SdlError("cannot open the display: " + reason);
     }
     // The joystick too, with SDL's game-controller mappings for the pads it knows.
-    if (ok_) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 SdlSession::~SdlSession() {
     SDL_Quit();
-}
-
-std::string SdlSession::Failure() const {
-    return SDL_GetError();
 }
 
 void SdlSession::HideCursor() {

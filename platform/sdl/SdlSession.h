@@ -1,25 +1,18 @@
 #pragma once
 
-#include <string>
-
 namespace quarnel {
 
 // SDL's video for the length of the live game, with the game controllers if they can be had.
 class SdlSession {
   public:
+    // Throws SdlError "cannot open the display: ..." when there is no display to show the game.
     SdlSession();
     ~SdlSession();
     SdlSession(const SdlSession&) = delete;
     SdlSession& operator=(const SdlSession&) = delete;
 
-    bool Ok() const { return ok_; }
-    // Why there is no video, when there is none.
-    std::string Failure() const;
     // The game draws no pointer of its own and shows none over its window.
     void HideCursor();
-
-  private:
-    bool ok_ = false;
 };
 
 }  // namespace quarnel

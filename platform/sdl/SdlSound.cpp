@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <stdexcept>
+#include <string>
 
 namespace quarnel {
 
@@ -40,14 +40,12 @@ SdlWaveList::SdlWaveList(SdlSoundDevice& device, std::span<const std::span<const
     if (!device.Open()) return;
     chunks_.reserve(waves.size());
     for (const std::span<const uint8_t> wave : waves) {
-        const auto fail = [&](const std::string& why) {
-            return std::runtime_error("wave " + std::to_string(chunks_.size()) + ": " + why);
-        };
-        if (wave.size() > INT_MAX) throw fail("too large");
-        ChunkPtr chunk(Mix_LoadWAV_RW(
-            SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size())), /*freesrc=*/1));
-        if (!chunk) throw fail(Mix_GetError());
-        chunks_.push_back(std::move(chunk));
+        const std::string name = "wave " + std::to_string(chunks_.size());
+        if (wave.size() > INT_MAX) throw SdlError(name + ": too large");
+        chunks_.push_back(Checked<ChunkPtr>(
+            Mix_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size())),
+                           /*freesrc=*/1),
+            name));
     }
 }
 

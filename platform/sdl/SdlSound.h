@@ -11,6 +11,7 @@
 
 #include "platform/devices/SoundDevice.h"
 #include "platform/devices/WaveList.h"
+#include "platform/sdl/SdlHandles.h"
 
 namespace quarnel {
 
@@ -40,11 +41,6 @@ class SdlSoundDevice final : public SoundDevice {
     std::string failure_;
 };
 
-struct ChunkDeleter {
-    void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
-};
-using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
-
 // The waves, each converted to the device's format once, when the list is made, so a play is
 // only the start of a mix. Every play gets a channel of its own; more channels are added when
 // all are sounding, so no sound is ever cut off by another.
@@ -54,7 +50,7 @@ using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
 class SdlWaveList final : public WaveList {
   public:
     // On a device that is not open, nothing is loaded and every play is silent. Throws
-    // std::runtime_error naming the wave when one cannot be loaded.
+    // SdlError naming the wave when one cannot be loaded.
     SdlWaveList(SdlSoundDevice& device, std::span<const std::span<const uint8_t>> waves);
 
     void PlayWave(int item) override;

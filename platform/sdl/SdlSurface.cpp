@@ -1,16 +1,13 @@
 #include "platform/sdl/SdlSurface.h"
 
 #include <cstring>
-#include <stdexcept>
-#include <string>
 
 namespace quarnel {
 
 SdlSurface::SdlSurface(int width, int height)
-    : surface_(SDL_CreateRGBSurfaceWithFormat(0, width, height, 16, ScreenFormat)) {
-    if (!surface_)
-        throw std::runtime_error(std::string("cannot make the surface: ") + SDL_GetError());
-}
+    : surface_(
+          Checked<SurfacePtr>(SDL_CreateRGBSurfaceWithFormat(0, width, height, 16, ScreenFormat),
+                              "cannot make the surface")) {}
 
 void SdlSurface::Compose() const {
     const PixelTarget target{surface_->pixels, surface_->pitch, surface_->w, surface_->h};

@@ -16,7 +16,7 @@ inline constexpr Uint32 ScreenFormat = SDL_PIXELFORMAT_RGB565;
 // one (without one the frame is composed and shown nowhere), or when they are read.
 class SdlSurface final : public Surface {
   public:
-    // Throws std::runtime_error when SDL cannot make the surface.
+    // Throws SdlError when SDL cannot make the surface.
     explicit SdlSurface(int width = ScreenWidth, int height = ScreenHeight);
 
     void FillSurface(uint16_t color) override { composer_.Fill(color); }

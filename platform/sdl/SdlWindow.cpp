@@ -1,7 +1,6 @@
 #include "platform/sdl/SdlWindow.h"
 
 #include <filesystem>
-#include <stdexcept>
 #include <system_error>
 
 #include "platform/sdl/RendererPicture.h"
@@ -10,10 +9,6 @@
 
 namespace quarnel {
 namespace {
-
-[[noreturn]] void Fail(const char* what) {
-    throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
-}
 
 // Whether the kernel offers a GPU to draw with. Without one, OpenGL is drawn by the CPU and
 // costs more time, memory and start-up than copying the finished frame straight to the
@@ -35,9 +30,9 @@ SdlWindow::SdlWindow(int width, int height, std::string_view title, bool fullScr
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     }
     const Uint32 flags = side::WindowFlags(fullScreen);
-    window_.reset(SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   width, height, flags));
-    if (!window_) Fail("cannot open the window");
+    window_ = Checked<WindowPtr>(SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED,
+                                                  SDL_WINDOWPOS_CENTERED, width, height, flags),
+                                 "cannot open the window");
     SDL_SetWindowMinimumSize(window_.get(), width / 4, height / 4);
     // SDL's software renderer would draw into the window's pixels too, only by way of a
     // texture and a copy; the frames go there at once instead.

@@ -9,13 +9,10 @@
 #include "platform/devices/Caption.h"
 #include "platform/devices/GameWindow.h"
 #include "platform/sdl/FramePresenter.h"
+#include "platform/sdl/SdlHandles.h"
 #include "platform/sdl/WindowPicture.h"
 
 namespace quarnel {
-
-struct WindowDeleter {
-    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-};
 
 // The game's window: shows each flipped frame scaled to fit with its aspect kept (black bars
 // around it), or at a whole multiple of its size, full screen on the desktop's own mode or in a
@@ -23,7 +20,7 @@ struct WindowDeleter {
 // until Show.
 class SdlWindow final : public FramePresenter, public Caption, public GameWindow {
   public:
-    // Throws std::runtime_error when the window or its renderer cannot be made.
+    // Throws SdlError when the window or its renderer cannot be made.
     SdlWindow(int width, int height, std::string_view title, bool fullScreen);
 
     void Show();
@@ -46,7 +43,7 @@ class SdlWindow final : public FramePresenter, public Caption, public GameWindow
     std::string RendererDescription() const { return picture_->Description(); }
 
   private:
-    std::unique_ptr<SDL_Window, WindowDeleter> window_;
+    WindowPtr window_;
     std::unique_ptr<WindowPicture> picture_;  // ended before the window
     std::string caption_;
     bool presented_ = false;  // a frame has been shown

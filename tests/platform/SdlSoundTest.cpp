@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <span>
@@ -128,26 +129,47 @@ TEST(SdlSoundDeviceTest, MissingDriverLeavesTheDeviceClosedAndSilent) {
     EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
 }
 
+// What the sound said on its way up, a line each.
+class Told {
+  public:
+    Told() : file_(std::tmpfile()) {}
+    ~Told() { std::fclose(file_); }
+    std::FILE* File() const { return file_; }
+    std::vector<std::string> Lines() const {
+        std::rewind(file_);
+        std::vector<std::string> lines;
+        char line[1024];
+        while (std::fgets(line, sizeof line, file_))
+            lines.emplace_back(line);
+        return lines;
+    }
+
+  private:
+    std::FILE* file_;
+};
+
 TEST(SdlBackgroundSoundTest, ComesUpOnItsOwnAndPlaysOnceUp) {
     AudioDriver driver("dummy");
-    std::vector<std::string> said;
+    Told told;
     {
-        SdlBackgroundSound sound(WaveFiles(), [&](const std::string& why) { said.push_back(why); });
+        SdlBackgroundSound sound(WaveFiles(), told.File());
         sound.PlayWave(wiHit);  // waits for the device rather than losing the sound
         EXPECT_TRUE(sound.Open());
         EXPECT_EQ(Mix_Playing(-1), 1);
     }
-    EXPECT_TRUE(said.empty());
+    EXPECT_TRUE(told.Lines().empty());
     EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
 }
 
 TEST(SdlBackgroundSoundTest, WithoutADeviceSaysWhyOnceAndPlaysNothing) {
     AudioDriver driver("no-such-driver");
-    std::vector<std::string> said;
-    SdlBackgroundSound sound(WaveFiles(), [&](const std::string& why) { said.push_back(why); });
+    Told told;
+    SdlBackgroundSound sound(WaveFiles(), told.File());
     EXPECT_FALSE(sound.Open());
     sound.PlayWave(wiShutter);
+    const std::vector<std::string> said = told.Lines();
     ASSERT_EQ(said.size(), 1u);
+    EXPECT_TRUE(said[0].starts_with("quarnel: no sound, playing silently: ")) << said[0];
     EXPECT_NE(said[0].find("no-such-driver"), std::string::npos) << said[0];
     EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
 }

@@ -80,7 +80,7 @@ TEST_F(FrameFilesTest, WritesNumberedPicturesOfTheSurface) {
     pictures.DrawPattern(piBlock, 600, 460, 1);
     surface.FlipSurface();
     surface.FlipSurface();
-    ASSERT_FALSE(files.Failed()) << files.Error();
+    ASSERT_TRUE(files.Status()) << files.Status().error();
     EXPECT_EQ(files.Written(), 2u);
     EXPECT_EQ(ReadBytes(dir_ / "000001.bmp"), ReadBytes(dir_ / "000002.bmp"));
 
@@ -102,9 +102,11 @@ TEST_F(FrameFilesTest, StopsAtTheFirstFailureAndNamesTheFile) {
     SdlSurface surface(4, 4);
     FrameFiles files(dir_ / "gone");
     files.Present(surface.Pixels(), true);
-    ASSERT_TRUE(files.Failed());
-    EXPECT_NE(files.Error().find("gone/000001.bmp: "), std::string::npos) << files.Error();
-    EXPECT_NE(files.Error().find("No such file or directory"), std::string::npos) << files.Error();
+    const auto status = files.Status();
+    ASSERT_FALSE(status);
+    EXPECT_NE(status.error().find("gone/000001.bmp: "), std::string::npos) << status.error();
+    EXPECT_NE(status.error().find("No such file or directory"), std::string::npos)
+        << status.error();
 
     std::filesystem::create_directory(dir_ / "gone");
     files.Present(surface.Pixels(), true);
@@ -123,7 +125,7 @@ TEST_F(FrameFilesTest, AFrameCutOffByAFullDiskIsRemoved) {
         SdlSurface surface;  // a frame file is about 900 kB
         FrameFiles files(dir_);
         ::_exit(::setrlimit(RLIMIT_FSIZE, &limit) == 0 &&
-                        (files.Present(surface.Pixels(), true), true) && files.Failed()
+                        (files.Present(surface.Pixels(), true), true) && !files.Status()
                     ? 0
                     : 1);
     }
