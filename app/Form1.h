@@ -50,6 +50,8 @@ class TForm1 {
     void TimerTimer();
     // Seeds the generator, loads the high score and sets the game at the title.
     void FormCreate(uint32_t seed);
+    // The collision test, a method of the form as the game has always had it; the rules call
+    // the same test on GameState directly.
     bool TouchCheck(uint8_t type) const;
     // Saves the high score. The first failed save of a player's close abandons it; after that,
     // and for the system, the close goes on. A file that could not be read at the start is
@@ -62,7 +64,7 @@ class TForm1 {
     TickTimer& Timer;
     InputDevice& DXInput;
     WaveList& Wave;
-    SoundDevice& Sound;
+    SoundDevice& Sound;  // the device Wave plays on, the form's as its other components are
 
   private:
     GameState& game_;
