@@ -18,7 +18,7 @@ bash tools/install-deps.sh cmake ninja-build clang clang-tidy libgtest-dev libbe
 if (($#)); then
     build=$1
 else
-    build=build-clang-tidy
+    build="build-clang-tidy"
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
         -DQUARNEL_TESTS=ON -DQUARNEL_BENCH=ON -DQUARNEL_FUZZ=ON >/dev/null
 fi
