@@ -3,8 +3,9 @@
 #include <chrono>
 
 #include "app/Application.h"
+#include "game/PhaseMachine.h"
 #include "game/PieceCatalogue.h"
-#include "game/Steps.h"
+#include "game/StatusCaption.h"
 #include "render/Frame.h"
 #include "score/HighScoreFile.h"
 #include "score/HighScoreMessages.h"

@@ -79,7 +79,7 @@ std::vector<FrameCase> Frames() {
 // smaller than the screen, each as far as it lies on the screen.
 class ByteCount final : public Surface, public ImageList {
   public:
-    void FillSurface(uint16_t) override { all += kScreenBytes; }
+    void FillSurface(uint16_t) override { all += ScreenBytes; }
     void FlipSurface() override {}
     void DrawPattern(int item, int x, int y, int pattern) override {
         if (item < 0 || item >= PictureItemCount) return;
@@ -91,7 +91,7 @@ class ByteCount final : public Surface, public ImageList {
         all += 2LL * w * h;
         if (grid.width < ScreenWidth || grid.height < ScreenHeight) smaller += 2LL * w * h;
     }
-    static constexpr long long kScreenBytes = 2LL * ScreenWidth * ScreenHeight;
+    static constexpr long long ScreenBytes = 2LL * ScreenWidth * ScreenHeight;
     long long all = 0;
     long long smaller = 0;
 };
@@ -106,7 +106,7 @@ ByteCount Count(const GameState& gs) {
 void SetCounters(benchmark::State& state, const GameState& gs) {
     const ByteCount bytes = Count(gs);
     state.counters["asked_bytes"] = static_cast<double>(bytes.all);
-    state.counters["limit_bytes"] = static_cast<double>(ByteCount::kScreenBytes + bytes.smaller);
+    state.counters["limit_bytes"] = static_cast<double>(ByteCount::ScreenBytes + bytes.smaller);
 }
 
 void Now(benchmark::State& state, const GameState& gs) {
@@ -136,7 +136,7 @@ void Before(benchmark::State& state, const GameState& gs) {
 
 void Limit(benchmark::State& state, const GameState& gs) {
     const ByteCount bytes = Count(gs);
-    const auto size = static_cast<size_t>(ByteCount::kScreenBytes + bytes.smaller);
+    const auto size = static_cast<size_t>(ByteCount::ScreenBytes + bytes.smaller);
     std::vector<char> from(size, 1), to(size);
     for (auto _ : state) {
         std::memcpy(to.data(), from.data(), size);

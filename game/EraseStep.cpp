@@ -1,4 +1,5 @@
-#include "game/Steps.h"
+#include "game/EraseStep.h"
+
 #include "game/WaveItems.h"
 
 namespace quarnel {
@@ -9,8 +10,8 @@ constexpr int MaxVerticalRun = 12;  // a column of 13 like blocks leaves its bot
 constexpr int PassBonus = 200;
 
 // Points of a run, by its length.
-constexpr int kHorizontalPoints[] = {0, 0, 0, 10, 12, 18, 36, 81, 306};
-constexpr int kVerticalPoints[] = {0, 0, 0, 10, 12, 18, 36, 90, 270, 750, 1200, 1800, 5000};
+constexpr int HorizontalPoints[] = {0, 0, 0, 10, 12, 18, 36, 81, 306};
+constexpr int VerticalPoints[] = {0, 0, 0, 10, 12, 18, 36, 90, 270, 750, 1200, 1800, 5000};
 
 void AddRunPoints(GameState& gs, int points) {
     gs.PendingPoints = AddPoints(gs.PendingPoints, points);
@@ -30,7 +31,7 @@ void EraseHorizontal(GameState& gs, int x, int y) {
             column[r] = column[r - 1];
         column[0] = EmptyCell;
     }
-    AddRunPoints(gs, kHorizontalPoints[end - x + 1]);
+    AddRunPoints(gs, HorizontalPoints[end - x + 1]);
 }
 
 // Longest first; each test looks at what the cell holds after the erases before it.
@@ -48,7 +49,7 @@ void EraseVertical(GameState& gs, int x, int y) {
             column[r] = column[r - length];
         for (int r = 0; r < length; ++r)
             column[r] = EmptyCell;
-        AddRunPoints(gs, kVerticalPoints[length]);
+        AddRunPoints(gs, VerticalPoints[length]);
     }
 }
 

@@ -1,7 +1,8 @@
+#include "game/LockStep.h"
+
 #include <string>
 
 #include "game/PieceCatalogue.h"
-#include "game/Steps.h"
 
 namespace quarnel {
 namespace {

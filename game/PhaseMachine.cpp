@@ -1,8 +1,10 @@
-#include <algorithm>
-#include <charconv>
+#include "game/PhaseMachine.h"
 
+#include "game/EraseStep.h"
+#include "game/LockStep.h"
 #include "game/PieceCatalogue.h"
-#include "game/Steps.h"
+#include "game/PieceControl.h"
+#include "game/Sequences.h"
 
 namespace quarnel {
 
@@ -41,21 +43,6 @@ void RunPhaseStep(GameState& gs, StepServices& s) {
         default:
             break;
     }
-}
-
-StatusCaption::StatusCaption(const GameState& gs) {
-    char* out = text_;
-    const auto put = [&out](std::string_view word, auto value) {
-        out = std::copy(word.begin(), word.end(), out);
-        out = std::to_chars(out, out + 11, value).ptr;
-    };
-    put("POINT:", gs.Score);
-    put("HIGH:", gs.HighScore);
-    put("BF:", unsigned{gs.BF});
-    put("/BX:", int{gs.BX});
-    put("/BY:", int{gs.BY});
-    put("/BYC:", int{gs.BYC});
-    size_ = static_cast<size_t>(out - text_);
 }
 
 void SpawnStep(GameState& gs, RandomGenerator& random) {

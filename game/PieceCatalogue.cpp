@@ -17,7 +17,7 @@ constexpr ProbeList P(Offset a, Offset b, Offset c, Offset d) {
 }
 
 // clang-format off
-constexpr std::array<PieceEntry, PieceTypeCount> kCatalogue{{
+constexpr std::array<PieceEntry, PieceTypeCount> Catalogue{{
     // Cells (slot 0..3)                 Spawn  Min Max Row  TouchProbes                  RightProbes                            LeftProbes
     // I
     {{{{0,0},{-1,0},{1,0},{2,0}}},        3, 1,  1, 5, 13, P({-1,1},{0,1},{1,1},{2,1}), P({3,0}),                               P({-2,0})},
@@ -63,7 +63,7 @@ bool TouchBlocked(const GameState& gs, int x, int y) {
 }  // namespace
 
 const PieceEntry& CatalogueEntry(unsigned type) {
-    return kCatalogue[type - 1];
+    return Catalogue[type - 1];
 }
 
 bool TouchCheck(const GameState& gs, uint8_t type) {

@@ -1,5 +1,6 @@
+#include "game/PieceControl.h"
+
 #include "game/PieceCatalogue.h"
-#include "game/Steps.h"
 #include "game/WaveItems.h"
 
 namespace quarnel {

@@ -1,4 +1,5 @@
-#include "game/Steps.h"
+#include "game/Sequences.h"
+
 #include "game/WaveItems.h"
 
 namespace quarnel {

@@ -9,9 +9,9 @@
 
 namespace quarnel {
 
-// 8-bit mono PCM, played once at its own rate, full volume, centred.
+// 8-bit mono PCM, played once at its own rate, full volume, centred. Named by its wave item
+// (WaveItemName).
 struct WaveEntry {
-    std::string_view name;
     std::string_view file;  // the built-in asset it comes from
     int sampleRate;
     int dataBytes;
@@ -19,9 +19,9 @@ struct WaveEntry {
 
 // The wave items in index order.
 inline constexpr std::array<WaveEntry, WaveItemCount> SoundCatalogue{{
-    {"Sha", "Sha.wav", 11025, 1347},
-    {"Hit", "Hit.wav", 22050, 5334},
-    {"shutter", "shutter.wav", 22050, 37915},
+    {"Sha.wav", 11025, 1347},
+    {"Hit.wav", 22050, 5334},
+    {"shutter.wav", 22050, 37915},
 }};
 
 // The built-in WAV file of a wave item.

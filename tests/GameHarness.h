@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "game/GameState.h"
+#include "game/PhaseMachine.h"
 #include "game/PieceCatalogue.h"
 #include "game/Random.h"
-#include "game/Steps.h"
 #include "platform/devices/HeadlessDevices.h"
 
 namespace quarnel::test {

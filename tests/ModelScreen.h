@@ -38,13 +38,13 @@ class ModelScreen {
 
   private:
     static const RgbPicture& Picture(int item) {
-        static const std::array<RgbPicture, PictureItemCount> pictures = [] {
+        static const std::array<RgbPicture, PictureItemCount> Pictures = [] {
             std::array<RgbPicture, PictureItemCount> all;
             for (int i = 0; i < PictureItemCount; ++i)
                 all[i] = DecodePicture(i);
             return all;
         }();
-        return pictures[item];
+        return Pictures[item];
     }
 
     int width_;

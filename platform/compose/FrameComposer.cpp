@@ -43,7 +43,7 @@ bool FrameComposer::ComposeOnto(const PixelTarget& target) {
 }
 
 void FrameComposer::Place(const PixelTarget& target) {
-    bandWidth_ = std::max(kBandPixels, (target.width + kBands - 1) / kBands);
+    bandWidth_ = std::max(BandPixels, (target.width + Bands - 1) / Bands);
     placed_.clear();
     size_t rows = 0;
     for (const Op& op : pending_) {
@@ -166,9 +166,9 @@ void FrameComposer::DrawOpaque(const Op& op, const Placed& p, const PixelTarget&
         if (bytes == sizeof(uint16_t) * pattern.stride && bytes == size_t(target.pitch))
             return void(std::memcpy(to, from, bytes * rows));
         // Most of the rest are rows of a block: 32 pixels, a cache line, best copied whole.
-        if (bytes == kBlockRowBytes) {
+        if (bytes == BlockRowBytes) {
             for (int k = 0; k < rows; ++k, from += pattern.stride, to += target.pitch)
-                std::memcpy(to, from, kBlockRowBytes);
+                std::memcpy(to, from, BlockRowBytes);
             return;
         }
         for (int k = 0; k < rows; ++k, from += pattern.stride, to += target.pitch)

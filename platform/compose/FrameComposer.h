@@ -56,10 +56,10 @@ class FrameComposer {
     // Rows are cut into bands of 32 pixels (wider on targets over 1024 pixels wide), so that
     // the part of a draw that later ones cover, such as the background behind the well's
     // blocks, need not be drawn.
-    static constexpr int kBands = 32;
-    static constexpr int kBandPixels = 32;
+    static constexpr int Bands = 32;
+    static constexpr int BandPixels = 32;
 
-    static constexpr size_t kBlockRowBytes = 64;
+    static constexpr size_t BlockRowBytes = 64;
 
     void Compose(const PixelTarget& target);
     void Place(const PixelTarget& target);
@@ -78,7 +78,7 @@ class FrameComposer {
     std::vector<Placed> placed_;     // per op
     std::vector<uint32_t> covered_;  // per row, bands covered by the ops after the one at hand
     std::vector<uint32_t> visible_;  // per op and row, the bands that show
-    int bandWidth_ = kBandPixels;
+    int bandWidth_ = BandPixels;
 };
 
 }  // namespace quarnel

@@ -7,13 +7,13 @@ namespace quarnel {
 namespace {
 
 const std::array<std::string, InputStateCount>& Names() {
-    static const auto names = [] {
+    static const auto Spellings = [] {
         std::array<std::string, InputStateCount> n{"stUp", "stDown", "stLeft", "stRight"};
         for (int b = 1; b <= 32; ++b)
             n[ButtonState(b)] = "stButton" + std::to_string(b);
         return n;
     }();
-    return names;
+    return Spellings;
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ constexpr InputState ButtonState(int button) {
 class InputStates {
   public:
     constexpr InputStates() = default;
-    constexpr explicit InputStates(uint64_t bits) : bits_(bits & kAll) {}
+    constexpr explicit InputStates(uint64_t bits) : bits_(bits & All) {}
 
     constexpr bool Held(InputState s) const { return (bits_ >> s) & 1u; }
     constexpr void Set(InputState s, bool held = true) {
@@ -40,7 +40,7 @@ class InputStates {
     constexpr bool operator==(const InputStates&) const = default;
 
   private:
-    static constexpr uint64_t kAll = (uint64_t{1} << InputStateCount) - 1;
+    static constexpr uint64_t All = (uint64_t{1} << InputStateCount) - 1;
     uint64_t bits_ = 0;
 };
 

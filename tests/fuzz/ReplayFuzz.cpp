@@ -21,8 +21,8 @@ using quarnel::Replay;
 using quarnel::ReplayCursor;
 
 // Enough to cross a few of the longest repeat lines, short enough to keep every run quick.
-constexpr uint64_t kTickCap = 100000;
-constexpr size_t kMaxErrorLength = 300;  // a quoted token is cut at 40 bytes
+constexpr uint64_t TickCap = 100000;
+constexpr size_t MaxErrorLength = 300;  // a quoted token is cut at 40 bytes
 
 [[noreturn]] void Fail(std::string_view what) {
     std::fprintf(stderr, "replay fuzz: %.*s\n", static_cast<int>(what.size()), what.data());
@@ -30,14 +30,14 @@ constexpr size_t kMaxErrorLength = 300;  // a quoted token is cut at 40 bytes
 }
 
 void CheckError(std::string_view text, const std::string& error) {
-    constexpr std::string_view prefix = "fuzz.qrp:";
-    if (!error.starts_with(prefix)) Fail("the error does not name the file: " + error);
-    if (error.size() > kMaxErrorLength) Fail("the error is too long: " + error);
+    constexpr std::string_view Prefix = "fuzz.qrp:";
+    if (!error.starts_with(Prefix)) Fail("the error does not name the file: " + error);
+    if (error.size() > MaxErrorLength) Fail("the error is too long: " + error);
     for (char c : error)
         if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f)
             Fail("the error is not one printable line: " + error);
-    const size_t colon = error.find(':', prefix.size());
-    const char* first = error.data() + prefix.size();
+    const size_t colon = error.find(':', Prefix.size());
+    const char* first = error.data() + Prefix.size();
     const char* last = error.data() + (colon == std::string::npos ? error.size() : colon);
     uint64_t line = 0;
     const auto [end, status] = std::from_chars(first, last, line);
@@ -51,7 +51,7 @@ void CheckPlayback(const Replay& parsed, const Replay& reparsed) {
     ReplayCursor a(parsed);
     ReplayCursor b(reparsed);
     uint64_t tick = 0;
-    for (; tick < kTickCap && !a.AtEnd(); ++tick) {
+    for (; tick < TickCap && !a.AtEnd(); ++tick) {
         if (b.AtEnd()) Fail("the written replay ends early, at tick " + std::to_string(tick));
         if (a.Next() != b.Next()) Fail("the replays differ at tick " + std::to_string(tick));
     }

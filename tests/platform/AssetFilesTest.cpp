@@ -138,17 +138,17 @@ TEST(AssetFilesTest, BlocksAreBevelledSquares) {
 // closes round it.
 TEST(AssetFilesTest, WellFrameSurroundsTheBoardArea) {
     const RgbPicture ground = DecodePicture(piBgGame);
-    constexpr uint32_t brown = 0x804000, orange = 0xFF8040;
+    constexpr uint32_t Brown = 0x804000, Orange = 0xFF8040;
     for (int y = 32; y <= 447; ++y)
         for (int x = 320; x <= 575; ++x) {
-            ASSERT_NE(ground.At(x, y), brown) << x << "," << y;
-            ASSERT_NE(ground.At(x, y), orange) << x << "," << y;
+            ASSERT_NE(ground.At(x, y), Brown) << x << "," << y;
+            ASSERT_NE(ground.At(x, y), Orange) << x << "," << y;
         }
     for (int t = 0; t < 7; ++t) {
-        EXPECT_EQ(ground.At(313 + t, 240), brown);  // left side
-        EXPECT_EQ(ground.At(576 + t, 240), brown);  // right side
-        EXPECT_EQ(ground.At(448, 25 + t), brown);   // top
-        EXPECT_EQ(ground.At(448, 448 + t), brown);  // bottom
+        EXPECT_EQ(ground.At(313 + t, 240), Brown);  // left side
+        EXPECT_EQ(ground.At(576 + t, 240), Brown);  // right side
+        EXPECT_EQ(ground.At(448, 25 + t), Brown);   // top
+        EXPECT_EQ(ground.At(448, 448 + t), Brown);  // bottom
     }
     // The score digits stand on plain white inside the score box.
     for (int y = 400; y < 432; ++y)

@@ -78,7 +78,7 @@ TEST_F(SdlSoundTest, WavesLastAsLongAtTheDeviceRateAsAtTheirOwn) {
     ASSERT_EQ(device.FrameBytes(), 4);  // 16-bit stereo
     for (int item = 0; item < WaveItemCount; ++item) {
         const WaveEntry& entry = SoundCatalogue[item];
-        SCOPED_TRACE(entry.name);
+        SCOPED_TRACE(WaveItemName(item));
         // 8-bit mono: one byte a frame at the wave's own rate.
         const double expected = double(entry.dataBytes) * SdlSoundDevice::Rate / entry.sampleRate;
         // Within a millisecond; a rate taken wrongly is off by half or more.

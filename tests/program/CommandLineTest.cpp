@@ -59,9 +59,9 @@ TEST(CommandLineTest, UsageErrorsNameTheArgument) {
 
 // The flags named in a piece of the usage text.
 std::set<std::string> FlagsIn(const std::string& text) {
-    static const std::regex flag(R"((^|[\s\[|,])(--?[a-zA-Z][a-z-]*))");
+    static const std::regex FlagPattern(R"((^|[\s\[|,])(--?[a-zA-Z][a-z-]*))");
     std::set<std::string> flags;
-    for (std::sregex_iterator it(text.begin(), text.end(), flag), end; it != end; ++it)
+    for (std::sregex_iterator it(text.begin(), text.end(), FlagPattern), end; it != end; ++it)
         flags.insert((*it)[2]);
     return flags;
 }

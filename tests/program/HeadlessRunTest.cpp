@@ -26,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kTitle = "Quarnel  Ver.1.1";
+constexpr std::string_view Title = "Quarnel  Ver.1.1";
 
 struct Outcome {
     int status = -1;  // exit status, or -1 when killed by a signal
@@ -169,7 +169,7 @@ TEST_F(HeadlessRunTest, FirstTickOnTheTitleWithoutScoreFile) {
               "1 POINT:0HIGH:0BF:0/BX:0/BY:0/BYC:0 ph=8 BF=0 BX=0 BY=0 BYC=0 col=0000 act=0 er=0 "
               "sc=0 pp=0 hi=0 snd=- board=............./............./............./............./"
               "............./............./............./............./.............\n");
-    EXPECT_TRUE(Contains(run.err, std::string(kTitle) + ": ファイルが見つかりません"));
+    EXPECT_TRUE(Contains(run.err, std::string(Title) + ": ファイルが見つかりません"));
     EXPECT_EQ(Read("score.atb"), "0\r\n");
 }
 
@@ -191,7 +191,7 @@ TEST_F(HeadlessRunTest, ScoreFileThatCannotBeSavedFailsTheRun) {
     const Outcome run = Run({"--headless", "--replay", "two.qrp", "--trace", "-"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(Lines(run.out).size(), 2u);
-    const std::string missing = std::string(kTitle) + ": ファイルが見つかりません";
+    const std::string missing = std::string(Title) + ": ファイルが見つかりません";
     const std::vector<std::string> told = Lines(run.err);
     ASSERT_GE(told.size(), 2u) << run.err;
     EXPECT_EQ(told.front(), missing);  // at the load, with what it means below it
@@ -207,7 +207,7 @@ TEST_F(HeadlessRunTest, ScoreFileThatCannotBeReadIsLeftAsItWas) {
     EXPECT_EQ(Lines(run.out).size(), 2u);
     const std::vector<std::string> told = Lines(run.err);
     ASSERT_FALSE(told.empty());
-    EXPECT_EQ(told[0], std::string(kTitle) + ": 入力値が数値ではありません");
+    EXPECT_EQ(told[0], std::string(Title) + ": 入力値が数値ではありません");
     std::string unwrapped = run.err;
     std::replace(unwrapped.begin(), unwrapped.end(), '\n', ' ');
     EXPECT_TRUE(Contains(unwrapped, "has been left exactly as it was."));

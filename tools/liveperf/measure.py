@@ -16,6 +16,10 @@ import sys
 import threading
 import time
 
+# The report's table and verdicts are shared with the other measuring script, one folder up.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from perfreport import table, verdict
+
 TICK_MS = 125
 TICKS_PER_SECOND = 1000 // TICK_MS
 START_SEQUENCE_S = 7.0  # from pressing Z until the piece falls
@@ -423,22 +427,9 @@ def measure_peer(opts, display):
 
 # --- Report ----------------------------------------------------------------------------------------
 
-def verdict(ok):
-    return "ok" if ok else "MISSED"
-
-
 def spread(values):
     return (f"{min(values):.1f} / {statistics.median(values):.1f} / {max(values):.1f} ms, "
             f"sd {statistics.pstdev(values):.2f} ms")
-
-
-def print_table(rows):
-    widths = [max(len(r[i]) for r in rows) for i in range(len(rows[0]))]
-    line = lambda r: "| " + " | ".join(c.ljust(w) for c, w in zip(r, widths)) + " |"
-    print(line(rows[0]))
-    print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
-    for r in rows[1:]:
-        print(line(r))
 
 
 def report(opts, game, peer):
@@ -491,7 +482,7 @@ def report(opts, game, peer):
     print(f"CPU shares are of one core; the machine has {os.cpu_count()}. Sound: "
           f"{opts.audio or 'the machine default'}.")
     print()
-    print_table(rows)
+    table(rows)
     print()
     print("Details")
     print(f"- quarnel renderer: {game['renderer']}; threads at the end: "

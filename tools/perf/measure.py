@@ -12,6 +12,10 @@ import subprocess
 import sys
 import time
 
+# The report's table and verdicts are shared with the other measuring script, one folder up.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from perfreport import table, verdict
+
 TICKS = 1_000_000
 RULES_TARGET = 2_000_000  # ticks a second
 PLAIN_TARGET = 1_000_000
@@ -54,19 +58,6 @@ def bench(binary, runs):
         if b.get("aggregate_name") == "median":
             results[b["run_name"]] = b
     return results
-
-
-def table(rows):
-    widths = [max(len(r[i]) for r in rows) for i in range(len(rows[0]))]
-    line = lambda r: "| " + " | ".join(c.ljust(w) for c, w in zip(r, widths)) + " |"
-    print(line(rows[0]))
-    print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
-    for r in rows[1:]:
-        print(line(r))
-
-
-def verdict(ok):
-    return "ok" if ok else "MISSED"
 
 
 def per_second(x):
