@@ -1,15 +1,10 @@
 #include "replay/ReplayFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <utility>
 
 #include "base/DisplayPath.h"
+#include "platform/os/WholeFile.h"
 
 namespace quarnel {
 namespace {
@@ -37,17 +32,35 @@ std::optional<uint64_t> ParseNumber(std::string_view s, uint64_t max) {
     return value;
 }
 
-std::string KindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "a directory";
-    if (S_ISFIFO(mode)) return "a named pipe";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    if (S_ISSOCK(mode)) return "a socket";
+std::string KindOf(FileKind kind) {
+    switch (kind) {
+        case FileKind::Directory:
+            return "a directory";
+        case FileKind::NamedPipe:
+            return "a named pipe";
+        case FileKind::Device:
+            return "a device";
+        case FileKind::Socket:
+            return "a socket";
+        case FileKind::Regular:
+        case FileKind::SymbolicLink:
+        case FileKind::Other:
+            break;
+    }
     return "not a plain file";
 }
 
-std::string TooLarge(uint64_t bytes) {
-    return "too large: " + std::to_string(bytes) + " bytes, and a replay may have at most " +
-           std::to_string(kMaxReplayBytes);
+std::string WhyNotRead(const WholeFileError& error) {
+    switch (error.reason) {
+        case WholeFileError::Reason::NotPlainFile:
+            return "not a regular file (" + KindOf(error.kind) + ")";
+        case WholeFileError::Reason::TooLarge:
+            return "too large: " + std::to_string(error.bytes) +
+                   " bytes, and a replay may have at most " + std::to_string(kMaxReplayBytes);
+        case WholeFileError::Reason::System:
+            break;
+    }
+    return "cannot read: " + error.system.Message();
 }
 
 // Tokens come from the player's file: keep the message one printable line of sane length.
@@ -228,48 +241,10 @@ Expected<Replay, std::string> ParseReplay(std::string_view text, std::string_vie
 Expected<Replay, std::string> LoadReplayFile(const std::string& path) {
     const bool standardInput = path == "-";
     const std::string name = standardInput ? "standard input" : DisplayPath(path);
-    const auto fail = [&](const std::string& what) { return Unexpected(name + ": " + what); };
-    const auto failErrno = [&](int err) {
-        return fail(std::string("cannot read: ") + std::strerror(err));
-    };
-
-    int fd = STDIN_FILENO;
-    if (!standardInput) {
-        // Non-blocking, so that a pipe of that name is refused at once instead of waited on.
-        do {
-            fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        } while (fd < 0 && errno == EINTR);
-        if (fd < 0) return failErrno(errno);
-    }
-    struct Closer {
-        int fd;
-        bool owned;
-        ~Closer() {
-            if (owned) ::close(fd);
-        }
-    } closer{fd, !standardInput};
-
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) return failErrno(errno);
-    if (!standardInput && !S_ISREG(info.st_mode))
-        return fail("not a regular file (" + KindOf(info.st_mode) + ")");
-    if (S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) > kMaxReplayBytes)
-        return fail(TooLarge(static_cast<uint64_t>(info.st_size)));
-
-    std::string text;
-    if (S_ISREG(info.st_mode)) text.reserve(static_cast<size_t>(info.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return failErrno(errno);
-        if (got == 0) break;
-        // A file that grows while it is read, or a pipe, is held to the same limit.
-        if (text.size() + static_cast<size_t>(got) > kMaxReplayBytes)
-            return fail(TooLarge(text.size() + static_cast<size_t>(got)));
-        text.append(buffer, static_cast<size_t>(got));
-    }
-    return ParseReplay(text, name);
+    const auto text = standardInput ? ReadWholeStandardInput(kMaxReplayBytes)
+                                    : ReadWholeFile(path, kMaxReplayBytes);
+    if (!text) return Unexpected(name + ": " + WhyNotRead(text.error()));
+    return ParseReplay(*text, name);
 }
 
 void AppendReplaySeed(std::string& text, uint32_t seed) {

@@ -1,10 +1,6 @@
 #include "replay/ReplayRecorder.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include <utility>
 
 #include "base/DisplayPath.h"
 
@@ -18,11 +14,12 @@ Expected<void, std::string> ReplayRecorder::Open(const std::string& path, uint32
     (void)Close();
     path_ = path;
     error_.clear();
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd_ < 0) {
-        Fail(errno);
+    auto created = FileHandle::Create(path);
+    if (!created) {
+        Fail(created.error());
         return Status();
     }
+    file_ = std::move(*created);
     committed_ = 0;
     finished_.clear();
     hasCurrent_ = false;
@@ -52,7 +49,8 @@ Expected<void, std::string> ReplayRecorder::Flush() {
     if (hasCurrent_) AppendReplayLine(tail, current_);
     if (!Write(tail, committed_)) return Status();
     // The growing line only ever gets longer, but cut the file after it all the same.
-    if (::ftruncate(fd_, committed_ + static_cast<int64_t>(tail.size())) != 0) Fail(errno);
+    const auto cut = file_.Truncate(static_cast<uint64_t>(committed_) + tail.size());
+    if (!cut) Fail(cut.error());
     return Status();
 }
 
@@ -60,31 +58,20 @@ Expected<void, std::string> ReplayRecorder::Close() {
     if (!IsOpen()) return Status();
     (void)Flush();
     if (IsOpen()) {
-        if (::close(fd_) != 0) Fail(errno);
-        fd_ = -1;
+        if (const auto closed = file_.Close(); !closed) Fail(closed.error());
     }
     return Status();
 }
 
 bool ReplayRecorder::Write(const std::string& bytes, int64_t at) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
-                                   static_cast<off_t>(at + static_cast<int64_t>(done)));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            Fail(n < 0 ? errno : EIO);
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
+    const auto written = file_.WriteAllAt(bytes, static_cast<uint64_t>(at));
+    if (!written) Fail(written.error());
+    return written.has_value();
 }
 
-void ReplayRecorder::Fail(int err) {
-    if (error_.empty()) error_ = DisplayPath(path_) + ": " + std::strerror(err);
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+void ReplayRecorder::Fail(const SystemError& error) {
+    if (error_.empty()) error_ = DisplayPath(path_) + ": " + error.Message();
+    file_ = FileHandle();
 }
 
 Expected<void, std::string> ReplayRecorder::Status() const {

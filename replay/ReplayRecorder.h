@@ -4,6 +4,8 @@
 #include <string>
 
 #include "base/Expected.h"
+#include "platform/os/File.h"
+#include "platform/os/SystemError.h"
 #include "replay/ReplayFile.h"
 
 namespace quarnel {
@@ -20,7 +22,7 @@ class ReplayRecorder {
 
     // Creates or empties the file and writes the seed line; the error reads "PATH: reason".
     Expected<void, std::string> Open(const std::string& path, uint32_t seed);
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return file_.IsOpen(); }
 
     // One tick's states.
     void Add(InputStates held);
@@ -33,11 +35,11 @@ class ReplayRecorder {
   private:
     bool Write(const std::string& bytes, int64_t at);
     // Stops the recording for good with the system's reason.
-    void Fail(int err);
+    void Fail(const SystemError& error);
     Expected<void, std::string> Status() const;
 
     std::string path_;
-    int fd_ = -1;
+    FileHandle file_;
     int64_t committed_ = 0;  // bytes of finished lines in the file
     std::string finished_;   // finished lines not yet written
     ReplayLine current_;     // the line still growing, written anew at each flush

@@ -1,8 +1,6 @@
 #include "replay/TickLog.h"
 
-#include <cerrno>
-#include <cinttypes>
-#include <cstring>
+#include <utility>
 
 #include "base/DisplayPath.h"
 
@@ -17,33 +15,35 @@ long long Microseconds(TickLog::TimePoint at) {
 }  // namespace
 
 Expected<void, std::string> TickLog::Open(const std::string& path) {
-    file_ = std::fopen(path.c_str(), "w");
-    if (!file_) return Unexpected(DisplayPath(path) + ": " + std::strerror(errno));
+    auto created = FileHandle::Create(path);
+    if (!created) return Unexpected(DisplayPath(path) + ": " + created.error().Message());
+    file_ = std::move(*created);
     return {};
 }
 
 void TickLog::Event(const char* what, TimePoint at) {
-    if (!file_) return;
-    std::fprintf(file_, "%s %lld\n", what, Microseconds(at));
-    Flush();
+    if (!file_.IsOpen()) return;
+    Write(std::string(what) + ' ' + std::to_string(Microseconds(at)) + '\n');
 }
 
 void TickLog::Renderer(const std::string& description) {
-    if (!file_) return;
-    std::fprintf(file_, "renderer %s\n", description.c_str());
-    Flush();
+    if (!file_.IsOpen()) return;
+    Write("renderer " + description + '\n');
 }
 
 void TickLog::Tick(uint64_t tick, TimePoint at, std::string_view caption) {
-    if (!file_) return;
-    std::fprintf(file_, "tick %" PRIu64 " %lld %.*s\n", tick, Microseconds(at),
-                 static_cast<int>(caption.size()), caption.data());
-    Flush();
+    if (!file_.IsOpen()) return;
+    std::string line =
+        "tick " + std::to_string(tick) + ' ' + std::to_string(Microseconds(at)) + ' ';
+    line += caption;
+    line += '\n';
+    Write(line);
 }
 
-// Read while the game runs: a reader sees each line as soon as it is written.
-void TickLog::Flush() {
-    std::fflush(file_);
+// Read while the game runs: a reader sees each line, whole, as soon as it is written. Nothing
+// in the game waits on the log, so a line that cannot be written is let go.
+void TickLog::Write(const std::string& line) {
+    (void)file_.WriteAll(line);
 }
 
 }  // namespace quarnel

@@ -2,11 +2,11 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "base/Expected.h"
+#include "platform/os/File.h"
 
 namespace quarnel {
 
@@ -26,9 +26,6 @@ class TickLog {
     TickLog() = default;
     TickLog(const TickLog&) = delete;
     TickLog& operator=(const TickLog&) = delete;
-    ~TickLog() {
-        if (file_) std::fclose(file_);
-    }
 
     // The error reads "PATH: reason".
     Expected<void, std::string> Open(const std::string& path);
@@ -40,9 +37,9 @@ class TickLog {
 
   private:
     void Event(const char* what, TimePoint at);
-    void Flush();
+    void Write(const std::string& line);
 
-    std::FILE* file_ = nullptr;
+    FileHandle file_;
 };
 
 }  // namespace quarnel

@@ -1,7 +1,6 @@
 #include "replay/TraceOutput.h"
 
-#include <cerrno>
-#include <cstring>
+#include <utility>
 
 #include "base/DisplayPath.h"
 #include "replay/TraceLine.h"
@@ -17,11 +16,11 @@ constexpr std::string_view DrawField = " draw=";
 Expected<void, std::string> TraceOutput::Open(const std::string& name) {
     name_ = name;
     if (name == "-") {
-        file_ = stdout;
+        file_ = FileHandle::StandardOutput();
     } else {
-        owned_.reset(std::fopen(name.c_str(), "wb"));
-        file_ = owned_.get();
-        if (!file_) return Unexpected(DisplayPath(name) + ": " + std::strerror(errno));
+        auto created = FileHandle::Create(name);
+        if (!created) return Unexpected(DisplayPath(name) + ": " + created.error().Message());
+        file_ = std::move(*created);
     }
     buffer_.resize(BlockSize);
     return {};
@@ -45,20 +44,23 @@ void TraceOutput::Add(uint64_t tick, std::string_view caption, const GameState& 
 Expected<void, std::string> TraceOutput::Finish() {
     if (!On()) return {};
     Flush();
-    if (ok_ && std::fflush(file_) != 0) Fail();
-    if (owned_ && std::fclose(owned_.release()) != 0 && ok_) Fail();
-    if (!ok_) return Unexpected(DisplayName() + ": " + std::strerror(error_));
+    // Standard output is only let go: the process closes it.
+    if (const auto closed = file_.Close(); !closed && ok_) Fail(closed.error());
+    if (!ok_) return Unexpected(DisplayName() + ": " + error_.Message());
     return {};
 }
 
 void TraceOutput::Flush() {
-    if (ok_ && used_ && std::fwrite(buffer_.data(), 1, used_, file_) != used_) Fail();
+    if (ok_ && used_) {
+        if (const auto written = file_.WriteAll({buffer_.data(), used_}); !written)
+            Fail(written.error());
+    }
     used_ = 0;
 }
 
-void TraceOutput::Fail() {
+void TraceOutput::Fail(const SystemError& error) {
     ok_ = false;
-    error_ = errno;
+    error_ = error;
 }
 
 std::string TraceOutput::DisplayName() const {

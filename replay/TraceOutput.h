@@ -2,8 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,6 +9,8 @@
 
 #include "base/Expected.h"
 #include "game/GameState.h"
+#include "platform/os/File.h"
+#include "platform/os/SystemError.h"
 #include "replay/DrawTrace.h"
 
 namespace quarnel {
@@ -22,7 +22,7 @@ class TraceOutput {
   public:
     // The error reads "PATH: reason".
     Expected<void, std::string> Open(const std::string& name);
-    bool On() const { return file_ != nullptr; }
+    bool On() const { return file_.IsOpen(); }
 
     // One tick's line; `draws` is the frame's draw list, or null when the trace leaves it out.
     void Add(uint64_t tick, std::string_view caption, const GameState& game,
@@ -32,21 +32,16 @@ class TraceOutput {
     Expected<void, std::string> Finish();
 
   private:
-    struct FileCloser {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-
     void Flush();
-    void Fail();
+    void Fail(const SystemError& error);
     std::string DisplayName() const;
 
     std::string name_;
-    std::unique_ptr<std::FILE, FileCloser> owned_;
-    std::FILE* file_ = nullptr;
+    FileHandle file_;
     std::vector<char> buffer_;
     size_t used_ = 0;
     bool ok_ = true;
-    int error_ = 0;
+    SystemError error_;
 };
 
 }  // namespace quarnel

@@ -1,14 +1,10 @@
 #include "score/DataDirectory.h"
 
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
+#include <optional>
 
 #include "base/DisplayPath.h"
+#include "platform/os/Directories.h"
 
 namespace quarnel {
 namespace {
@@ -42,27 +38,21 @@ Expected<fs::path, std::string> DataDirectoryPath(std::string_view given, const 
 }
 
 Expected<void, std::string> MakeAndEnterDirectory(const fs::path& dir) {
-    // Each missing part is made in turn, private to the player as XDG asks; parts that exist
-    // are left as they are.
-    fs::path made;
-    for (const fs::path& part : dir) {
-        made /= part;
-        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) {
-            return Unexpected("cannot make the data directory " + Quoted(made) + ": " +
-                              std::strerror(errno));
-        }
+    // Each missing part is made private to the player, as XDG asks.
+    if (const auto made = MakeDirectories(dir); !made) {
+        return Unexpected("cannot make the data directory " + Quoted(made.error().part) + ": " +
+                          made.error().system.Message());
     }
-    if (::chdir(dir.c_str()) != 0)
+    if (const auto entered = EnterDirectory(dir); !entered)
         return Unexpected("cannot enter the data directory " + Quoted(dir) + ": " +
-                          std::strerror(errno));
+                          entered.error().Message());
     return {};
 }
 
 Expected<void, std::string> EnterDataDirectory(std::string_view given) {
-    const char* home = std::getenv("HOME");
-    if (!home || !*home)
-        if (const passwd* user = ::getpwuid(::getuid())) home = user->pw_dir;
-    const auto dir = DataDirectoryPath(given, std::getenv("XDG_DATA_HOME"), home);
+    const std::optional<std::string> home = HomeDirectory();
+    const auto dir =
+        DataDirectoryPath(given, std::getenv("XDG_DATA_HOME"), home ? home->c_str() : nullptr);
     if (!dir) return Unexpected(dir.error());
     return MakeAndEnterDirectory(*dir);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/Expected.h"
+#include "platform/os/FileReplace.h"
 
 namespace quarnel {
 
@@ -34,8 +35,8 @@ struct HighScoreFailure {
 Expected<int32_t, HighScoreFailure> LoadHighScore(const std::filesystem::path& file) noexcept;
 
 // Points at which a save can be stopped, for tests that kill a save part-way.
-enum class SaveStep { Written, Synced, Renamed };
-using SaveStepHook = void (*)(SaveStep);
+using SaveStep = ReplaceStep;
+using SaveStepHook = ReplaceStepHook;
 
 // Replaces the file with "<value>\r\n" through a side file and a rename, so that a failed or
 // interrupted save leaves the old file whole. A symbolic link is written through; the file

@@ -1,12 +1,9 @@
 #include "platform/sdl/FrameFiles.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-
-#include <unistd.h>
 
 #include "platform/compose/Rgb565.h"
+#include "platform/os/File.h"
 
 namespace quarnel {
 
@@ -54,22 +51,17 @@ void FrameFiles::Present(const SDL_Surface& frame, bool changed) {
         if (!Encode(frame, path)) return;
     }
 
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    auto file = FileHandle::Create(path);
     if (!file) {
-        error_ = path.string() + ": " + std::strerror(errno);
+        error_ = path.string() + ": " + file.error().Message();
         return;
     }
-    const size_t bytes = encodedSize_;
-    bool ok = std::fwrite(encoded_.data(), 1, bytes, file) == bytes;
-    int reason = errno;
-    if (std::fclose(file) != 0 && ok) {
-        ok = false;
-        reason = errno;
-    }
-    if (!ok) {
-        error_ = path.string() + ": " + std::strerror(reason);
+    auto wrote = file->WriteAll({reinterpret_cast<const char*>(encoded_.data()), encodedSize_});
+    if (const auto closed = file->Close(); wrote && !closed) wrote = Unexpected(closed.error());
+    if (!wrote) {
+        error_ = path.string() + ": " + wrote.error().Message();
         // A cut-off picture would pass for a frame of the game.
-        ::unlink(path.c_str());
+        (void)RemoveFile(path);
         return;
     }
     ++written_;

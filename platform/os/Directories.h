@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "base/Expected.h"
+#include "platform/os/SystemError.h"
+
+namespace quarnel {
+
+// Makes one directory, private to the user (0700). One there already is left as it is, and so
+// is anything else of that name: entering it says what is wrong.
+Expected<void, SystemError> MakeDirectory(const std::filesystem::path& dir);
+
+struct MakeDirectoriesError {
+    std::filesystem::path part;  // the first one that could not be made
+    SystemError system;
+};
+
+// MakeDirectory for each part of `dir` in turn, from the first.
+Expected<void, MakeDirectoriesError> MakeDirectories(const std::filesystem::path& dir);
+
+// Makes `dir` the current directory.
+Expected<void, SystemError> EnterDirectory(const std::filesystem::path& dir);
+
+// The user's home directory: HOME, or where that is unset or empty the one the password
+// database has for the user. Nothing when neither has one.
+std::optional<std::string> HomeDirectory();
+
+}  // namespace quarnel

@@ -1,0 +1,32 @@
+#include "platform/os/Directories.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/os/posix/Descriptor.h"
+
+namespace quarnel {
+
+Expected<void, SystemError> MakeDirectory(const std::filesystem::path& dir) {
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return Unexpected(LastError());
+    return {};
+}
+
+Expected<void, SystemError> EnterDirectory(const std::filesystem::path& dir) {
+    if (::chdir(dir.c_str()) != 0) return Unexpected(LastError());
+    return {};
+}
+
+std::optional<std::string> HomeDirectory() {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home)
+        if (const passwd* user = ::getpwuid(::getuid())) home = user->pw_dir;
+    if (!home) return std::nullopt;
+    return std::string(home);
+}
+
+}  // namespace quarnel
