@@ -20,7 +20,7 @@ class DrawTrace final : public ImageList {
     void Clear() { draws_.clear(); }
 
     // The most bytes Write writes.
-    size_t Bound() const { return draws_.size() * kDrawBound; }
+    size_t Bound() const { return draws_.size() * DrawBound; }
     // Writes the list from `out` on and returns where it ends; room for Bound() bytes is the
     // caller's to give.
     char* Write(char* out) const;
@@ -31,7 +31,7 @@ class DrawTrace final : public ImageList {
         int item, x, y, pattern;
     };
     // A picture's name and three numbers with their separators.
-    static constexpr size_t kDrawBound = 16 + 3 * 12;
+    static constexpr size_t DrawBound = 16 + 3 * 12;
 
     ImageList& pictures_;
     bool on_ = false;

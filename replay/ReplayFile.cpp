@@ -9,9 +9,7 @@
 namespace quarnel {
 namespace {
 
-constexpr uint64_t kMaxSeed = 4294967295u;
-// Enough of a token to recognise it without letting one huge token flood the message.
-constexpr size_t kMaxQuotedBytes = 40;
+constexpr uint64_t MaxSeed = 4294967295u;
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
@@ -56,33 +54,11 @@ std::string WhyNotRead(const WholeFileError& error) {
             return "not a regular file (" + KindOf(error.kind) + ")";
         case WholeFileError::Reason::TooLarge:
             return "too large: " + std::to_string(error.bytes) +
-                   " bytes, and a replay may have at most " + std::to_string(kMaxReplayBytes);
+                   " bytes, and a replay may have at most " + std::to_string(MaxReplayBytes);
         case WholeFileError::Reason::System:
             break;
     }
     return "cannot read: " + error.system.Message();
-}
-
-// Tokens come from the player's file: keep the message one printable line of sane length.
-std::string Quote(std::string_view token) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    const bool cut = token.size() > kMaxQuotedBytes;
-    if (cut) token = token.substr(0, kMaxQuotedBytes);
-    std::string q = "'";
-    for (char c : token) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b == '\\') {
-            q += "\\\\";
-        } else if (b < 0x20 || b >= 0x7f) {
-            q += "\\x";
-            q += kHex[b >> 4];
-            q += kHex[b & 0xf];
-        } else {
-            q += c;
-        }
-    }
-    if (cut) q += "...";
-    return q + "'";
 }
 
 // The blank-separated tokens of a line, one at a time: a line may be very long, and a list of
@@ -137,7 +113,7 @@ class Parser {
         if (replay_.seed) return "'seed' is given twice";
         if (!replay_.lines.empty()) return "'seed' must come before the first tick line";
         const auto number = rest.Next();
-        const auto seed = number && !rest.Next() ? ParseNumber(*number, kMaxSeed) : std::nullopt;
+        const auto seed = number && !rest.Next() ? ParseNumber(*number, MaxSeed) : std::nullopt;
         if (!seed) return "'seed' needs one number from 0 to 4294967295";
         replay_.seed = static_cast<uint32_t>(*seed);
         return {};
@@ -162,8 +138,8 @@ class Parser {
                 return "a repeat count must come first on its line";
             }
             const auto state = InputStateFromName(*token);
-            if (!state) return "unknown input state " + Quote(*token);
-            if (line.held.Held(*state)) return Quote(*token) + " is given twice";
+            if (!state) return "unknown input state " + QuotedToken(*token);
+            if (line.held.Held(*state)) return QuotedToken(*token) + " is given twice";
             line.held.Set(*state);
         }
         replay_.lines.push_back(line);
@@ -176,12 +152,12 @@ class Parser {
         return !digits.empty() && std::all_of(digits.begin(), digits.end(), IsDigit);
     }
     static std::string NotARepeat(std::string_view token) {
-        return Quote(token) + " is not a repeat count (digits then '*')";
+        return QuotedToken(token) + " is not a repeat count (digits then '*')";
     }
 
     static std::string Repeat(std::string_view token, uint32_t& repeat) {
         if (!IsRepeatShape(token)) return NotARepeat(token);
-        const auto n = ParseNumber(token.substr(0, token.size() - 1), kMaxReplayRepeat);
+        const auto n = ParseNumber(token.substr(0, token.size() - 1), MaxReplayRepeat);
         if (!n || *n == 0) return "the repeat count must be 1 to 1000000";
         repeat = static_cast<uint32_t>(*n);
         return {};
@@ -241,8 +217,8 @@ Expected<Replay, std::string> ParseReplay(std::string_view text, std::string_vie
 Expected<Replay, std::string> LoadReplayFile(const std::string& path) {
     const bool standardInput = path == "-";
     const std::string name = standardInput ? "standard input" : DisplayPath(path);
-    const auto text = standardInput ? ReadWholeStandardInput(kMaxReplayBytes)
-                                    : ReadWholeFile(path, kMaxReplayBytes);
+    const auto text = standardInput ? ReadWholeStandardInput(MaxReplayBytes)
+                                    : ReadWholeFile(path, MaxReplayBytes);
     if (!text) return Unexpected(name + ": " + WhyNotRead(text.error()));
     return ParseReplay(*text, name);
 }
@@ -262,7 +238,7 @@ void AppendReplayLine(std::string& text, const ReplayLine& line) {
     // Not `states = "-"`, which GCC 12 under _FORTIFY_SOURCE warns of falsely.
     if (states.empty()) states.push_back('-');
     for (uint32_t left = line.repeat; left > 0;) {
-        const uint32_t repeat = left < kMaxReplayRepeat ? left : kMaxReplayRepeat;
+        const uint32_t repeat = left < MaxReplayRepeat ? left : MaxReplayRepeat;
         if (repeat > 1) text += std::to_string(repeat) + "* ";
         text += states + "\n";
         left -= repeat;

@@ -20,9 +20,9 @@
 namespace quarnel {
 
 // Limits of the file format; players' files depend on them, so they never change.
-inline constexpr uint32_t kMaxReplayRepeat = 1000000;
+inline constexpr uint32_t MaxReplayRepeat = 1000000;
 // Far beyond any game played (a day of ticks takes a few megabytes), and small enough to hold.
-inline constexpr uint64_t kMaxReplayBytes = 256u << 20;
+inline constexpr uint64_t MaxReplayBytes = 256u << 20;
 
 // One tick line: the same states held for `repeat` ticks in a row.
 struct ReplayLine {
@@ -62,17 +62,17 @@ class ReplayCursor {
 // Parses replay text; on failure the error reads "NAME:LINE: what is wrong".
 Expected<Replay, std::string> ParseReplay(std::string_view text, std::string_view fileName);
 
-// Reads a replay file whole, then parses it: a regular file of at most kMaxReplayBytes, or
+// Reads a replay file whole, then parses it: a regular file of at most MaxReplayBytes, or
 // standard input for "-". Anything else (a directory, a pipe, a device) is refused at once
 // rather than waited on, as "PATH: what is wrong".
 Expected<Replay, std::string> LoadReplayFile(const std::string& path);
 
 // Writes the replay in the form ParseReplay reads: the seed line when there is one, then one tick
 // line per line, each ending in LF. Equal neighbouring lines are kept apart; only a line the file
-// cannot hold is changed: no ticks gives no line, more than kMaxReplayRepeat ticks are split.
+// cannot hold is changed: no ticks gives no line, more than MaxReplayRepeat ticks are split.
 std::string FormatReplay(const Replay& replay);
 
-// The pieces of FormatReplay: "seed N" and one tick line (split past kMaxReplayRepeat), each
+// The pieces of FormatReplay: "seed N" and one tick line (split past MaxReplayRepeat), each
 // with its LF.
 void AppendReplaySeed(std::string& text, uint32_t seed);
 void AppendReplayLine(std::string& text, const ReplayLine& line);

@@ -29,7 +29,7 @@ Expected<void, std::string> ReplayRecorder::Open(const std::string& path, uint32
 
 void ReplayRecorder::Add(InputStates held) {
     if (!IsOpen()) return;
-    if (hasCurrent_ && current_.held == held && current_.repeat < kMaxReplayRepeat) {
+    if (hasCurrent_ && current_.held == held && current_.repeat < MaxReplayRepeat) {
         ++current_.repeat;
         return;
     }

@@ -15,15 +15,6 @@ bool IsAbsolute(const char* path) {
     return path && path[0] == '/';
 }
 
-// Built by appends: GCC 12 under _FORTIFY_SOURCE (the package's flags) warns falsely of
-// overlapping copies in `"'" + ... + "'"`.
-std::string Quoted(const fs::path& path) {
-    std::string quoted(1, '\'');
-    quoted += DisplayPath(path.string());
-    quoted += '\'';
-    return quoted;
-}
-
 }  // namespace
 
 Expected<fs::path, std::string> DataDirectoryPath(std::string_view given, const char* xdgDataHome,
@@ -40,11 +31,11 @@ Expected<fs::path, std::string> DataDirectoryPath(std::string_view given, const 
 Expected<void, std::string> MakeAndEnterDirectory(const fs::path& dir) {
     // Each missing part is made private to the player, as XDG asks.
     if (const auto made = MakeDirectories(dir); !made) {
-        return Unexpected("cannot make the data directory " + Quoted(made.error().part) + ": " +
+        return Unexpected("cannot make the data directory " + QuotedPath(made.error().part.string()) + ": " +
                           made.error().system.Message());
     }
     if (const auto entered = EnterDirectory(dir); !entered)
-        return Unexpected("cannot enter the data directory " + Quoted(dir) + ": " +
+        return Unexpected("cannot enter the data directory " + QuotedPath(dir.string()) + ": " +
                           entered.error().Message());
     return {};
 }

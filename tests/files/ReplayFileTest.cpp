@@ -423,7 +423,7 @@ TEST_F(ReplayLoad, RefusesWhatIsNoPlainFile) {
 
 TEST_F(ReplayLoad, RefusesAFileOverTheSizeLimit) {
     const std::string huge = Write("huge.qrp", "");
-    std::filesystem::resize_file(huge, kMaxReplayBytes + 1);  // sparse: costs no disk
+    std::filesystem::resize_file(huge, MaxReplayBytes + 1);  // sparse: costs no disk
     const auto loaded = LoadReplayFile(huge);
     ASSERT_FALSE(loaded);
     EXPECT_EQ(loaded.error(), DisplayPath(huge) + ": too large: 268435457 bytes, and a replay " +

@@ -69,10 +69,10 @@ TEST_F(ReplayRecorderTest, FoldsRepeatsAndEveryFlushLeavesAWholeReplay) {
 TEST_F(ReplayRecorderTest, SplitsALineAtTheLongestRepeatAFileMayHold) {
     ReplayRecorder recorder;
     ASSERT_TRUE(recorder.Open(File(), 1));
-    for (uint32_t i = 0; i < kMaxReplayRepeat + 2; ++i)
+    for (uint32_t i = 0; i < MaxReplayRepeat + 2; ++i)
         recorder.Add({});
     ASSERT_TRUE(recorder.Close());
-    EXPECT_EQ(ReadBytes(File()), "seed 1\n" + std::to_string(kMaxReplayRepeat) + "* -\n2* -\n");
+    EXPECT_EQ(ReadBytes(File()), "seed 1\n" + std::to_string(MaxReplayRepeat) + "* -\n2* -\n");
 }
 
 TEST_F(ReplayRecorderTest, FilesThatCannotBeWrittenAreNamedWithTheReason) {
