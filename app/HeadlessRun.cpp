@@ -1,13 +1,8 @@
 #include "app/HeadlessRun.h"
 
-#include <cerrno>
-#include <cstring>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "app/HeadlessProgram.h"
 #include "base/DisplayPath.h"

@@ -31,7 +31,8 @@ Expected<fs::path, std::string> DataDirectoryPath(std::string_view given, const 
 Expected<void, std::string> MakeAndEnterDirectory(const fs::path& dir) {
     // Each missing part is made private to the player, as XDG asks.
     if (const auto made = MakeDirectories(dir); !made) {
-        return Unexpected("cannot make the data directory " + QuotedPath(made.error().part.string()) + ": " +
+        return Unexpected("cannot make the data directory " +
+                          QuotedPath(made.error().part.string()) + ": " +
                           made.error().system.Message());
     }
     if (const auto entered = EnterDirectory(dir); !entered)
