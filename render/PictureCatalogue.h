@@ -44,6 +44,14 @@ inline constexpr std::array<PictureEntry, PictureItemCount> PictureCatalogue{{
     {"int", "int.bmp", 320, 32, 4, 32, 32, clWhite},
 }};
 
+// Each item's patterns, worked out once: the draw list asks for every draw of every frame.
+inline constexpr std::array<PatternGrid, PictureItemCount> PictureGrids = [] {
+    std::array<PatternGrid, PictureItemCount> grids{};
+    for (int item = 0; item < PictureItemCount; ++item)
+        grids[item] = PictureCatalogue[item].Patterns();
+    return grids;
+}();
+
 // The catalogue with the built-in bytes of each picture, ready for an image list.
 std::array<PictureSource, PictureItemCount> PictureSources();
 

@@ -8,7 +8,7 @@ namespace quarnel {
 void DrawTrace::DrawPattern(int item, int x, int y, int pattern) {
     pictures_.DrawPattern(item, x, y, pattern);
     if (!on_ || item < 0 || item >= PictureItemCount) return;
-    if (!PictureCatalogue[item].Patterns().Has(pattern)) return;
+    if (!PictureGrids[item].Has(pattern)) return;
     draws_.push_back({item, x, y, pattern});
 }
 

@@ -3,13 +3,11 @@
 #include <utility>
 
 #include "base/DisplayPath.h"
-#include "replay/TraceLine.h"
 
 namespace quarnel {
 namespace {
 
 constexpr size_t BlockSize = 1 << 18;
-constexpr std::string_view DrawField = " draw=";
 
 }  // namespace
 
@@ -24,21 +22,6 @@ Expected<void, std::string> TraceOutput::Open(const std::string& name) {
     }
     buffer_.resize(BlockSize);
     return {};
-}
-
-void TraceOutput::Add(uint64_t tick, std::string_view caption, const GameState& game,
-                      std::span<const int> waves, const DrawTrace* draws) {
-    if (!On()) return;
-    const size_t bound = TraceLineBound(caption.size(), waves.size()) +
-                         (draws ? DrawField.size() + draws->Bound() : 0) + 1;
-    if (buffer_.size() - used_ < bound) {
-        Flush();
-        if (buffer_.size() < bound) buffer_.resize(bound);
-    }
-    char* out = WriteTraceLine(buffer_.data() + used_, tick, caption, game, waves);
-    if (draws) out = draws->Write(WriteText(out, DrawField));
-    *out++ = '\n';
-    used_ = static_cast<size_t>(out - buffer_.data());
 }
 
 Expected<void, std::string> TraceOutput::Finish() {

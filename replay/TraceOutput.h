@@ -12,6 +12,7 @@
 #include "platform/os/File.h"
 #include "platform/os/SystemError.h"
 #include "replay/DrawTrace.h"
+#include "replay/TraceLine.h"
 
 namespace quarnel {
 
@@ -25,13 +26,28 @@ class TraceOutput {
     bool On() const { return file_.IsOpen(); }
 
     // One tick's line; `draws` is the frame's draw list, or null when the trace leaves it out.
+    // Here in the header, as it runs every tick.
     void Add(uint64_t tick, std::string_view caption, const GameState& game,
-             std::span<const int> waves, const DrawTrace* draws);
+             std::span<const int> waves, const DrawTrace* draws) {
+        if (!On()) return;
+        const size_t bound = TraceLineBound(caption.size(), waves.size()) +
+                             (draws ? DrawField.size() + draws->Bound() : 0) + 1;
+        if (buffer_.size() - used_ < bound) {
+            Flush();
+            if (buffer_.size() < bound) buffer_.resize(bound);
+        }
+        char* out = WriteTraceLine(buffer_.data() + used_, tick, caption, game, waves);
+        if (draws) out = draws->Write(WriteText(out, DrawField));
+        *out++ = '\n';
+        used_ = static_cast<size_t>(out - buffer_.data());
+    }
 
     // Writes out what is left; the error, "NAME: reason", when any write failed.
     Expected<void, std::string> Finish();
 
   private:
+    static constexpr std::string_view DrawField = " draw=";
+
     void Flush();
     void Fail(const SystemError& error);
     std::string DisplayName() const;
