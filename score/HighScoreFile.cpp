@@ -167,7 +167,7 @@ Expected<int32_t, HighScoreFailure> LoadHighScore(const std::filesystem::path& f
 }
 
 Expected<void, HighScoreFailure> SaveHighScore(const std::filesystem::path& file, int32_t value,
-                                               SaveStepHook hook) noexcept {
+                                               ReplaceStepHook hook) noexcept {
     std::array<char, 16> text{};  // "-2147483648\r\n" at most
     char* end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
     *end++ = '\r';
@@ -179,10 +179,6 @@ Expected<void, HighScoreFailure> SaveHighScore(const std::filesystem::path& file
         return FromSystem(replaced.error().system);
     }
     return {};
-}
-
-std::filesystem::path HighScoreSideFile(const std::filesystem::path& target) {
-    return ReplaceSideFile(target);
 }
 
 HighScoreFailure HighScoreFailureFromErrno(int err) noexcept {

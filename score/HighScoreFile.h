@@ -34,19 +34,12 @@ struct HighScoreFailure {
 // Reads the number at the start of the file. A file with nothing in it but blanks gives 0.
 Expected<int32_t, HighScoreFailure> LoadHighScore(const std::filesystem::path& file) noexcept;
 
-// Points at which a save can be stopped, for tests that kill a save part-way.
-using SaveStep = ReplaceStep;
-using SaveStepHook = ReplaceStepHook;
-
 // Replaces the file with "<value>\r\n" through a side file and a rename, so that a failed or
-// interrupted save leaves the old file whole. A symbolic link is written through; the file
-// keeps its mode; a file the player may not write is refused, not replaced.
+// interrupted save leaves the old file whole (ReplaceFileContents: the side file is
+// ReplaceSideFile, and tests stop a save part-way through `hook`). A symbolic link is written
+// through; the file keeps its mode; a file the player may not write is refused, not replaced.
 Expected<void, HighScoreFailure> SaveHighScore(const std::filesystem::path& file, int32_t value,
-                                               SaveStepHook hook = nullptr) noexcept;
-
-// The side file a save writes first: at most one is ever left behind by a save that was
-// killed, and the next save reuses it.
-std::filesystem::path HighScoreSideFile(const std::filesystem::path& target);
+                                               ReplaceStepHook hook = nullptr) noexcept;
 
 // Sorts a system errno into the game's errors.
 HighScoreFailure HighScoreFailureFromErrno(int err) noexcept;

@@ -1,10 +1,10 @@
 #include "score/HighScoreMessages.h"
 
-#include <cstring>
 #include <string_view>
 #include <system_error>
 
 #include "base/DisplayPath.h"
+#include "platform/os/SystemError.h"
 
 namespace quarnel {
 namespace {
@@ -42,7 +42,7 @@ std::string Shown(const std::filesystem::path& file) {
 }
 
 std::string SystemReason(const HighScoreFailure& failure) {
-    return failure.systemError ? std::string(" (") + std::strerror(failure.systemError) + ")" : "";
+    return failure.systemError ? " (" + SystemError{failure.systemError}.Message() + ")" : "";
 }
 
 std::string LoadAdvice(const HighScoreFailure& failure, const std::string& path) {

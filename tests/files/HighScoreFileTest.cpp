@@ -295,7 +295,7 @@ TEST_F(HighScoreFileTest, SaveWritesThroughSymbolicLinks) {
         EXPECT_TRUE(fs::is_symlink(ScorePath()));
         EXPECT_EQ(fs::read_symlink(ScorePath()), c.link);
         EXPECT_EQ(ReadBytes(c.target), std::to_string(value) + "\r\n");
-        EXPECT_FALSE(fs::exists(HighScoreSideFile(c.target)));
+        EXPECT_FALSE(fs::exists(ReplaceSideFile(c.target)));
     }
 }
 
@@ -316,22 +316,22 @@ TEST_F(HighScoreFileTest, SaveRefusesAFileThePlayerMayNotWrite) {
 // the next save takes that side file over.
 TEST_F(HighScoreFileTest, SaveKilledPartWayLeavesOneSideFileThatTheNextSaveTakesOver) {
     const struct {
-        SaveStep killedAt;
+        ReplaceStep killedAt;
         std::string_view left;  // what score.atb holds after the kill
     } cases[] = {
-        {SaveStep::Written, "5\r\n"},  // before the data is synced
-        {SaveStep::Synced, "5\r\n"},   // before the rename
-        {SaveStep::Renamed, "123456\r\n"},
+        {ReplaceStep::Written, "5\r\n"},  // before the data is synced
+        {ReplaceStep::Synced, "5\r\n"},   // before the rename
+        {ReplaceStep::Renamed, "123456\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.killedAt));
         WriteBytes(ScorePath(), "5\r\n");
-        static SaveStep killAt;
+        static ReplaceStep killAt;
         killAt = c.killedAt;
         const pid_t pid = ::fork();
         ASSERT_NE(pid, -1);
         if (pid == 0) {
-            (void)SaveHighScore(ScorePath(), 123456, [](SaveStep step) {
+            (void)SaveHighScore(ScorePath(), 123456, [](ReplaceStep step) {
                 if (step == killAt) ::raise(SIGKILL);
             });
             ::_exit(0);
@@ -353,15 +353,15 @@ TEST_F(HighScoreFileTest, RepeatedKillsNeverLeaveMoreThanOneSideFile) {
         const pid_t pid = ::fork();
         ASSERT_NE(pid, -1);
         if (pid == 0) {
-            (void)SaveHighScore(ScorePath(), i, [](SaveStep step) {
-                if (step == SaveStep::Written) ::raise(SIGKILL);
+            (void)SaveHighScore(ScorePath(), i, [](ReplaceStep step) {
+                if (step == ReplaceStep::Written) ::raise(SIGKILL);
             });
             ::_exit(0);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     }
-    EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{HighScoreSideFile(HighScoreFileName)});
+    EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{ReplaceSideFile(HighScoreFileName)});
 }
 
 // --- Large files ---------------------------------------------------------------------------------

@@ -96,7 +96,7 @@ TEST_F(FormCloseTest, AFileThatCouldNotBeReadIsLeftExactlyAsItWas) {
         std::string kept = p.box.shown[1];
         std::replace(kept.begin(), kept.end(), '\n', ' ');
         EXPECT_NE(kept.find("has been left exactly as it was"), std::string::npos) << kept;
-        EXPECT_FALSE(fs::exists(HighScoreSideFile(Score())));
+        EXPECT_FALSE(fs::exists(ReplaceSideFile(Score())));
     }
 }
 
