@@ -1,0 +1,195 @@
+// Measures what the game's page costs in headless Chromium beside a blank page and an empty
+// 60 Hz requestAnimationFrame loop, each for the same time, and prints the figures as JSON for
+// report.py: the page's main thread busy time (CDP Performance.getMetrics, TaskDuration) and
+// the CPU of all Chromium's processes, both as a share of one core, and the ticks' intervals.
+//
+// Usage: node measure.mjs BUILD-WEB-DIR [SECONDS]
+// Needs puppeteer-core on NODE_PATH; CHROMIUM names the browser (default /usr/bin/chromium).
+
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import {createRequire} from 'node:module';
+
+const require = createRequire(import.meta.url);
+const puppeteer = require('puppeteer-core');
+
+const webDir = path.resolve(process.argv[2]);
+const seconds = Number(process.argv[3] || 20);
+const clockTicks = Number(execFileSync('getconf', ['CLK_TCK']).toString());
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const say = (text) => process.stderr.write(`web-perf: ${text}\n`);
+
+const Pages = {
+  '/blank': '<!doctype html><title>blank</title><link rel="icon" href="data:,">',
+  '/loop': '<!doctype html><title>loop</title><link rel="icon" href="data:,"><script>' +
+      'function frame() { requestAnimationFrame(frame); } requestAnimationFrame(frame);</script>',
+};
+
+function serve(dir) {
+  const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                 '.json': 'application/json', '.webmanifest': 'application/manifest+json',
+                 '.png': 'image/png', '.svg': 'image/svg+xml'};
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    if (Pages[name]) {
+      res.writeHead(200, {'Content-Type': 'text/html'}).end(Pages[name]);
+      return;
+    }
+    const file = path.join(dir, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// CPU seconds of the browser and every process under it, from /proc.
+function treeCpu(root) {
+  const parent = new Map();
+  const cpu = new Map();
+  for (const pid of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(pid)) continue;
+    let stat;
+    try { stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8'); } catch (e) { continue; }
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    parent.set(Number(pid), Number(fields[1]));
+    cpu.set(Number(pid), (Number(fields[11]) + Number(fields[12])) / clockTicks);
+  }
+  let total = 0;
+  for (const [pid, seconds] of cpu) {
+    for (let p = pid; p > 1; p = parent.get(p) ?? 0) {
+      if (p === root) {
+        total += seconds;
+        break;
+      }
+    }
+  }
+  return total;
+}
+
+async function metrics(cdp) {
+  const got = await cdp.send('Performance.getMetrics');
+  return Object.fromEntries(got.metrics.map((m) => [m.name, m.value]));
+}
+
+// Each tick's moment, from the hook the page calls after a tick's frame.
+function tickHook() {
+  window.quarnelPerf = {ticks: []};
+  window.Module = window.Module || {};
+  Module.quarnelTicked = () => { quarnelPerf.ticks.push(performance.now()); };
+}
+
+const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
+
+async function main() {
+  const server = await serve(webDir);
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quarnel-web-perf-'));
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--window-size=900,700', '--mute-audio',
+           // As on a desktop: sound once the player has pressed a key.
+           '--autoplay-policy=user-gesture-required'],
+    userDataDir: profile,
+  });
+  const browserPid = browser.process().pid;
+  const result = {seconds, rows: {}};
+  const open = async () => {
+    const page = await browser.newPage();
+    await page.setViewport({width: 900, height: 700, deviceScaleFactor: 1});
+    await page.evaluateOnNewDocument(tickHook);
+    const cdp = await page.createCDPSession();
+    await cdp.send('Performance.enable');
+    return {page, cdp};
+  };
+  // One window: the page's main thread and Chromium's CPU, and the ticks in it.
+  const measure = async (name, target) => {
+    say(`${name}, ${seconds} s`);
+    await sleep(1000);  // what the last step set going settles first
+    const page = target.page;
+    const t0 = await page.evaluate(() => (window.quarnelPerf ? quarnelPerf.ticks.length : 0));
+    const m0 = await metrics(target.cdp);
+    const c0 = treeCpu(browserPid);
+    await sleep(seconds * 1000);
+    const m1 = await metrics(target.cdp);
+    const c1 = treeCpu(browserPid);
+    const ticks = await page.evaluate(
+        (from) => (window.quarnelPerf ? quarnelPerf.ticks.slice(from) : []), t0);
+    const wall = m1.Timestamp - m0.Timestamp;
+    const gaps = ticks.slice(1).map((t, i) => t - ticks[i]).sort((a, b) => a - b);
+    result.rows[name] = {
+      main: (100 * (m1.TaskDuration - m0.TaskDuration)) / wall,
+      chromium: (100 * (c1 - c0)) / wall,
+      ticks: ticks.length,
+      median: gaps.length ? percentile(gaps, 0.5) : null,
+      p99: gaps.length ? percentile(gaps, 0.99) : null,
+      audio: await page.evaluate(() => window.Module?.SDL2?.audioContext?.state ?? null),
+    };
+  };
+  try {
+    const blank = await open();
+    await blank.page.goto(`${origin}/blank`);
+    await measure('blank', blank);
+    await blank.page.goto(`${origin}/loop`);
+    await measure('loop', blank);
+    await blank.page.close();
+
+    // A first visit: the game waits behind its box saying score.atb is not there yet.
+    const game = await open();
+    await game.page.goto(`${origin}/quarnel.html`);
+    await game.page.waitForFunction(() => document.getElementById('message').open,
+                                    {timeout: 60000});
+    await measure('box', game);
+    await game.page.click('#message button');
+    await game.page.waitForFunction(() => document.activeElement === document.getElementById('canvas'));
+    // A key the title ignores: the player's first gesture, after which sound may play.
+    await game.page.keyboard.press('ArrowLeft');
+    await measure('title', game);
+    // The focus on the page's own button: the game pauses.
+    await game.page.focus('#fullscreen');
+    await measure('unfocused', game);
+    // Another tab in front: the game's page is hidden.
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await measure('hidden', game);
+    await other.close();
+    await game.page.bringToFront();
+    await game.page.focus('#canvas');
+    // A game in play: a turn each second, a move between, a soft drop now and then.
+    // A key counts when it is held across a tick.
+    await game.page.keyboard.down('z');
+    await game.page.waitForFunction(() => /BYC:[1-9]/.test(document.title), {timeout: 30000});
+    await game.page.keyboard.up('z');
+    await game.page.waitForFunction(() => /BY:[1-9]/.test(document.title), {timeout: 30000});
+    let playing = true;
+    const player = (async () => {
+      const keys = ['z', 'ArrowLeft', 'x', 'ArrowRight', 'z', 'ArrowDown'];
+      for (let i = 0; playing; i++) {
+        await game.page.keyboard.down(keys[i % keys.length]);
+        await sleep(keys[i % keys.length] === 'ArrowDown' ? 600 : 150);
+        await game.page.keyboard.up(keys[i % keys.length]);
+        await sleep(350);
+      }
+    })();
+    await measure('play', game);
+    playing = false;
+    await player;
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+  console.log(JSON.stringify(result, null, 1));
+}
+
+main().catch((e) => {
+  console.error(`web-perf: ${e.stack || e}`);
+  process.exit(1);
+});
