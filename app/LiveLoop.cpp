@@ -62,12 +62,21 @@ bool LiveLoop::Close(TForm1::CloseSource source) {
 }
 
 void LiveLoop::Tick(Clock::time_point due) {
+    const uint8_t phase = game_.Phase;
     form_.TimerTimer();
+    FollowGames(phase);
     form_.Timer.Ticked(due);
     ++ticks_;
     log_.Tick(ticks_, Clock::now(), window_.CaptionText());
     recorder_.Add(gameInput_.States());
     if (ticks_ % TicksPerSecond == 0) (void)recorder_.Flush();
+}
+
+void LiveLoop::FollowGames(uint8_t before) {
+    if (game_.Phase == before) return;
+    // The score stands as the game reached it until the shutter has closed over the well.
+    if (game_.Phase == psGameOver) window_.ShowLastGame(game_.Score);
+    if (game_.Phase == psStart) window_.ShowLastGame(std::nullopt);
 }
 
 }  // namespace quarnel

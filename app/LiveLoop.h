@@ -4,6 +4,7 @@
 #include <span>
 
 #include "app/Form1.h"
+#include "game/GameState.h"
 #include "platform/devices/GameWindow.h"
 #include "platform/devices/InputDevice.h"
 #include "platform/devices/LoopTurn.h"
@@ -17,9 +18,10 @@ namespace quarnel {
 // and the game is the active application. The platform decides when turns run.
 class LiveLoop final : public LoopTurn {
   public:
-    LiveLoop(TForm1& form, GameWindow& window, InputDevice& gameInput, ReplayRecorder& recorder,
-             TickLog& log, const StopSignals& signals)
+    LiveLoop(TForm1& form, const GameState& game, GameWindow& window, InputDevice& gameInput,
+             ReplayRecorder& recorder, TickLog& log, const StopSignals& signals)
         : form_(form),
+          game_(game),
           window_(window),
           gameInput_(gameInput),
           recorder_(recorder),
@@ -41,8 +43,11 @@ class LiveLoop final : public LoopTurn {
     // The close command: true when the program is to end, with its exit status set.
     bool Close(TForm1::CloseSource source);
     void Tick(TickTimer::Clock::time_point due);
+    // Tells the window of a game ended or begun in the tick that left the phase `before`.
+    void FollowGames(uint8_t before);
 
     TForm1& form_;
+    const GameState& game_;  // only looked at, from outside the rules
     GameWindow& window_;
     InputDevice& gameInput_;
     ReplayRecorder& recorder_;

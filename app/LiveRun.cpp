@@ -117,7 +117,7 @@ int RunLive(const CommandLine& options, const std::filesystem::path& highScoreFi
         window.Show();
         p.sdl->HideCursor();
         p.events.emplace(window.Handle(), devices);
-        p.loop.emplace(form, window, input, p.recorder, p.log, *p.signals);
+        p.loop.emplace(form, p.game, window, input, p.recorder, p.log, *p.signals);
         RunMainLoop(*p.events, *p.loop);
     } catch (const std::exception& e) {
         Report(err, e.what());

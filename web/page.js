@@ -72,6 +72,31 @@
     showPaused();
   };
 
+  // The loop sleeps until its next tick is due; the events that may start or stop the game wake
+  // it, once SDL's own handlers of the same events have run.
+  let waking = false;
+  function wake() {
+    if (waking || !Module.quarnelStarted) return;
+    waking = true;
+    setTimeout(() => {
+      waking = false;
+      if (Module._quarnel_page_wake) Module._quarnel_page_wake();
+    }, 0);
+  }
+  Module.quarnelWake = wake;
+  for (const type of ['focus', 'blur']) {
+    canvas.addEventListener(type, wake);
+    window.addEventListener(type, wake);
+  }
+  document.addEventListener('visibilitychange', wake);
+
+  // The score of the game that ended last, until the next one starts.
+  const lastGame = document.getElementById('last-game');
+  Module.quarnelLastGame = (score) => {
+    lastGame.textContent = score === null ? '' : 'Last game: ' + score;
+    lastGame.hidden = score === null;
+  };
+
   // A hidden page may never be shown again, and an unloaded one is gone: the game keeps what
   // it must at once (the best score), as the loop does not run for a hidden page.
   function suspend() {

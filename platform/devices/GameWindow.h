@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace quarnel {
@@ -13,6 +15,9 @@ class GameWindow {
     virtual void ToggleFullScreen() = 0;
     // The caption now shown.
     virtual const std::string& CaptionText() const = 0;
+    // The score of the game that ended last, shown beside the frame where there is room for
+    // it (a page's bar); none once the next game starts. The frame and caption stay as they are.
+    virtual void ShowLastGame(std::optional<int32_t> score) = 0;
 };
 
 }  // namespace quarnel

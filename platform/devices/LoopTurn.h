@@ -9,7 +9,7 @@
 namespace quarnel {
 
 // One turn of the live game's loop. The platform drives it: natively after each wait for
-// events, in a browser once for each frame the page draws.
+// events, in a browser at each tick's deadline and at the page's events.
 class LoopTurn {
   public:
     virtual ~LoopTurn() = default;

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <functional>
 #include <future>
+#include <optional>
 #include <string_view>
 #include <thread>
 
@@ -28,6 +30,9 @@ bool CanClose();
 // Between full screen and a window; true when the window is to be drawn again now (a page
 // switches later, in its own time).
 bool ToggleFullScreen(SDL_Window* window);
+// The score of the game that ended last, or none: a page shows it in its bar, a desktop
+// window has no place for it beside the frame.
+void ShowLastGame(std::optional<int32_t> score);
 // The message box over `parent`; false where none could be shown.
 bool ShowMessage(SDL_Window* parent, std::string_view title, std::string_view text);
 // Runs `work` on a thread of its own where the program has threads, else at once; the thread

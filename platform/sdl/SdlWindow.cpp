@@ -64,6 +64,10 @@ void SdlWindow::SetCaption(std::string_view text) {
     SDL_SetWindowTitle(window_.get(), caption_.c_str());
 }
 
+void SdlWindow::ShowLastGame(std::optional<int32_t> score) {
+    side::ShowLastGame(score);
+}
+
 bool SdlWindow::FullScreen() const {
     return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }

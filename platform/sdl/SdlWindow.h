@@ -30,6 +30,7 @@ class SdlWindow final : public FramePresenter, public Caption, public GameWindow
     void Redraw() override;
     void SetCaption(std::string_view text) override;
     const std::string& CaptionText() const override { return caption_; }
+    void ShowLastGame(std::optional<int32_t> score) override;
     void ToggleFullScreen() override;
     // Shows the picture at the largest whole multiple of its size that fits, centred, for
     // even pixels; off, it is as large as fits.

@@ -28,6 +28,30 @@ EM_JS(void, page_started, (), {
 EM_JS(void, page_ticked, (), {
     if (Module.quarnelTicked) Module.quarnelTicked();
 });
+EM_JS(void, page_last_game, (int score), {
+    if (Module.quarnelLastGame) Module.quarnelLastGame(score < 0 ? null : score);
+});
+// SDL's audio context is suspended while the game wants no sound, and resumed when it does;
+// also when something else resumes it (SDL does at the first key) while no sound is wanted.
+// The browser lets it run only after the player has done something on the page.
+EM_JS(void, page_sound_output, (int on), {
+    Module.quarnelSoundWanted = on != 0;
+    const context = Module.SDL2 && Module.SDL2.audioContext;
+    if (!context) return;
+    const follow = () => {
+        if (Module.quarnelSoundWanted) {
+            const allowed = !navigator.userActivation || navigator.userActivation.hasBeenActive;
+            if (context.state === "suspended" && allowed) context.resume().catch(() => {});
+        } else if (context.state === "running") {
+            context.suspend().catch(() => {});
+        }
+    };
+    if (!context.quarnelFollowed) {
+        context.quarnelFollowed = true;
+        context.addEventListener("statechange", follow);
+    }
+    follow();
+});
 
 }  // namespace
 
@@ -51,6 +75,12 @@ void Started() {
 }
 void Ticked() {
     page_ticked();
+}
+void SoundOutput(bool on) {
+    page_sound_output(on ? 1 : 0);
+}
+void ShowLastGame(std::optional<int32_t> score) {
+    page_last_game(score ? *score : -1);
 }
 
 }  // namespace quarnel::browser

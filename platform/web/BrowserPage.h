@@ -2,6 +2,8 @@
 
 // The page around the game in a browser (web/page.js); only the WebAssembly build has it.
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace quarnel::browser {
@@ -18,5 +20,9 @@ void StoreScore();
 void Started();
 // A tick's frame is on the canvas.
 void Ticked();
+// Whether the sound output is to run: it costs the page even in silence.
+void SoundOutput(bool on);
+// The score of the game that ended last, shown beside the game; none once the next starts.
+void ShowLastGame(std::optional<int32_t> score);
 
 }  // namespace quarnel::browser

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,9 +27,11 @@ class CountingWindow final : public GameWindow {
     void Redraw() override { ++redraws; }
     void ToggleFullScreen() override { ++switches; }
     const std::string& CaptionText() const override { return caption; }
+    void ShowLastGame(std::optional<int32_t> score) override { lastGames.push_back(score); }
     int redraws = 0;
     int switches = 0;
     std::string caption;
+    std::vector<std::optional<int32_t>> lastGames;
 };
 
 class LiveLoopTest : public test::ScratchDirectoryTest {
@@ -42,7 +45,7 @@ class LiveLoopTest : public test::ScratchDirectoryTest {
         loop_.reset();
         program_.emplace(surface_, pictures_, box_, dir_ / HighScoreFileName, &console_);
         program_->form.FormCreate(1);
-        loop_.emplace(program_->form, window_, program_->input, recorder_, log_, signals_);
+        loop_.emplace(program_->form, program_->game, window_, program_->input, recorder_, log_, signals_);
     }
 
     bool Turn(std::vector<E> events = {}) { return loop_->Turn(events); }
@@ -78,6 +81,38 @@ TEST_F(LiveLoopTest, TicksOnlyWhileTheGameIsActive) {
 
     EXPECT_TRUE(Turn({E::FocusGained}));
     EXPECT_EQ(loop_->Ticks(), 2u) << "the game goes on where it stood";
+}
+
+TEST_F(LiveLoopTest, TheWindowShowsAGameEndedUntilTheNextStarts) {
+    using Shown = std::vector<std::optional<int32_t>>;
+    GameState& game = program_->game;
+    // A game of 1234 points whose pile has reached the top rows, at its last check.
+    game.Phase = psTopCheck;
+    game.Score = 1234;
+    game.Board[3][1] = 0;
+    EXPECT_TRUE(Turn({E::FocusGained}));
+    ASSERT_EQ(game.Phase, psGameOver);
+    EXPECT_EQ(window_.lastGames, Shown{1234}) << "the score as the game reached it";
+
+    // Back on the title, as the shutter leaves it: still shown.
+    game.Phase = psTitle;
+    game.BYC = 0;
+    WaitATick();
+    EXPECT_TRUE(Turn());
+    EXPECT_EQ(window_.lastGames, Shown{1234});
+
+    // A button starts the next game.
+    InputStates button;
+    button.Set(stButton1);
+    program_->input.Hold(button);
+    WaitATick();
+    EXPECT_TRUE(Turn());
+    ASSERT_EQ(game.Phase, psStart);
+    EXPECT_EQ(window_.lastGames, (Shown{1234, std::nullopt}));
+    WaitATick();
+    EXPECT_TRUE(Turn());
+    EXPECT_EQ(loop_->Ticks(), 4u);
+    EXPECT_EQ(window_.lastGames.size(), 2u) << "once for each change";
 }
 
 TEST_F(LiveLoopTest, WindowEventsReachTheWindowAndTheGameGoesOn) {

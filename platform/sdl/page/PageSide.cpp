@@ -36,6 +36,10 @@ bool ToggleFullScreen(SDL_Window*) {
     return false;
 }
 
+void ShowLastGame(std::optional<int32_t> score) {
+    browser::ShowLastGame(score);
+}
+
 bool ShowMessage(SDL_Window*, std::string_view title, std::string_view text) {
     // SDL would call alert(), which stops the page; the page has a dialog of its own.
     return browser::ShowMessage(title, text);
