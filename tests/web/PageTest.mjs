@@ -3,6 +3,9 @@
 // and dropped, the caption, ticks stopping while the page is hidden or has no focus, the best
 // score kept across a reload, and no error on the console. Every frame the page showed is then
 // compared with the native program's frame of the same tick, replaying what the page recorded.
+// The page runs nothing while nothing is due: no timer behind the box or while paused, ticks
+// on the grid of deadlines also after a stall; and a game played to its end leaves its score
+// in the page's bar until the next starts, the frames and captions still the native ones.
 //
 // Usage: node PageTest.mjs BUILD-WEB-DIR NATIVE-QUARNEL
 // Needs puppeteer-core on NODE_PATH; CHROMIUM names the browser (default /usr/bin/chromium).
@@ -20,6 +23,9 @@ const puppeteer = require('puppeteer-core');
 const [webDir, nativeGame] = process.argv.slice(2).map((p) => path.resolve(p));
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'quarnel-page-'));
 const Seed = 305419896;
+// A seed whose game, the Down key held, ends soon, with points from erased runs.
+const EndSeed = 2;
+const TickMicros = 125000;
 const StatusCaption = /^POINT:\d+HIGH:\d+BF:\d+\/BX:\d+\/BY:\d+\/BYC:\d+$/;
 let passes = 0;
 let failures = 0;
@@ -87,21 +93,34 @@ function bmpHash(file) {
   return fnv((i) => rgb[i], rgb.length);
 }
 
-// The native program, headless, on a replay: its trace lines and its frame files.
-function nativeRun(name, replayText, extra = []) {
+// The native program, headless, on a replay: its trace lines and its frame files. `files`
+// are written beside the replay first (a score.atb, say).
+function nativeRun(name, replayText, extra = [], files = {}) {
   const dir = path.join(work, name);
   fs.mkdirSync(dir, {recursive: true});
   fs.writeFileSync(path.join(dir, 'replay.qrp'), replayText);
+  for (const [file, text] of Object.entries(files)) fs.writeFileSync(path.join(dir, file), text);
   const trace = execFileSync(nativeGame,
       ['--headless', '--replay', 'replay.qrp', '--trace', '-', '--frames', 'frames', ...extra],
       {cwd: dir, stdio: ['ignore', 'pipe', 'ignore'], maxBuffer: 1 << 28}).toString();
   return {dir, lines: trace.split('\n').filter((l) => l !== '')};
 }
 
-// Installed before the game starts: each tick's caption and frame hash, and the moment of the
-// first frame.
+// Installed before the game starts: each tick's caption, frame hash and the bar's last game,
+// the moment of the first frame, and a count of the timer and frame callbacks the page runs.
 function pageHooks() {
-  window.quarnelTest = {ticks: [], firstFrameAt: null};
+  window.quarnelTest = {ticks: [], firstFrameAt: null, callbacks: 0};
+  for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame']) {
+    const original = window[name];
+    window[name] = function (callback, ...rest) {
+      if (typeof callback !== 'function') return original.call(window, callback, ...rest);
+      const counted = function (...args) {
+        quarnelTest.callbacks++;
+        return callback.apply(this, args);
+      };
+      return original.call(window, counted, ...rest);
+    };
+  }
   window.Module = window.Module || {};
   Module.quarnelTicked = () => {
     const canvas = document.getElementById('canvas');
@@ -113,7 +132,9 @@ function pageHooks() {
       h = Math.imul(h, 0x01000193) >>> 0;
     }
     if (quarnelTest.firstFrameAt === null) quarnelTest.firstFrameAt = performance.now();
-    quarnelTest.ticks.push({caption: document.title, hash: h, at: performance.now()});
+    const lastGame = document.getElementById('last-game');
+    quarnelTest.ticks.push({caption: document.title, hash: h, at: performance.now(),
+                            lastGame: lastGame.hidden ? null : lastGame.textContent});
   };
 }
 
@@ -126,6 +147,69 @@ async function waitFor(page, fn, arg, what, timeout = 20000) {
   }
 }
 const tickCount = (page) => page.evaluate(() => quarnelTest.ticks.length);
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const audioState = (page) => page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'none');
+
+// No timer or frame callback runs in the page for a while (the page's own waits are over by
+// then: this test's polling runs on the page's timers too).
+async function checkNoCallbacks(page, what) {
+  await sleep(300);
+  const before = await page.evaluate(() => quarnelTest.callbacks);
+  await sleep(1500);
+  const ran = (await page.evaluate(() => quarnelTest.callbacks)) - before;
+  check(ran === 0, `no timer or frame callback runs ${what}`, `${ran} ran`);
+}
+
+// The tick log's ticks against the grid of 125 ms deadlines: none before its deadline (a late
+// tick is followed by one on time, never by a burst), the grid going on from where the ticks
+// resume after a pause. Returns the faults and each tick's lateness in ms.
+function gridCheck(log) {
+  // The logged moment follows the tick's own, by the time the tick took.
+  const Slack = 20000;
+  let next = null;
+  const faults = [];
+  const late = [];
+  for (const line of log.split('\n')) {
+    const f = line.split(' ');
+    if (f[0] === 'resume') {
+      const at = Number(f[1]);
+      if (next === null || next < at) next = at;
+    } else if (f[0] === 'tick') {
+      const at = Number(f[2]);
+      if (next === null) {
+        faults.push(`tick ${f[1]} before the ticks started`);
+      } else {
+        // Within a millisecond: the log takes the moment a ticks' start just after the game.
+        if (at < next - 1000) faults.push(`tick ${f[1]} ${(next - at) / 1000} ms before its deadline`);
+        late.push((at - next) / 1000);
+        next += TickMicros;
+        while (next <= at - Slack) next += TickMicros;
+      }
+    }
+  }
+  return {faults, late};
+}
+
+// Every frame the page showed is the native program's frame of the same tick, replaying the
+// recording the page made with the best score `best`; returns what the page showed and the
+// native trace lines.
+async function checkFramesNative(page, name, recordingFile, best = null) {
+  const shown = await page.evaluate(() => quarnelTest.ticks);
+  const recording = await page.evaluate(
+      (file) => Array.from(Module.FS.readFile(file)).map((c) => String.fromCharCode(c)).join(''),
+      recordingFile);
+  const replay = nativeRun(name, recording, ['--ticks', String(shown.length)],
+                           best === null ? {} : {'score.atb': `${best}\r\n`});
+  let first = -1;
+  for (let i = 0; i < shown.length && first < 0; i++) {
+    const expected = replay.lines[i].split(' ')[1];
+    const hash = bmpHash(path.join(replay.dir, 'frames', String(i + 1).padStart(6, '0') + '.bmp'));
+    if (shown[i].caption !== expected || shown[i].hash !== hash) first = i;
+  }
+  check(first < 0, `all ${shown.length} frames and captions equal the native replay's`,
+        first < 0 ? '' : `tick ${first + 1}: ${shown[first].caption} vs ${replay.lines[first]}`);
+  return {shown, lines: replay.lines};
+}
 const lastCaption = (page) => page.evaluate(() => document.title);
 
 async function main() {
@@ -150,12 +234,13 @@ async function main() {
   };
   try {
     let page = await open();
-    await page.goto(`${origin}/quarnel.html?seed=${Seed}&record=recording.qrp`);
+    await page.goto(`${origin}/quarnel.html?seed=${Seed}&record=recording.qrp&tick-log=ticks.log`);
     await page.focus('#canvas');
 
     // The first start: no score.atb yet, said in the page's own box.
     if (await waitFor(page, () => document.getElementById('message').open, null,
                       'the missing best score is shown in the page')) {
+      await checkNoCallbacks(page, 'behind the box');
       const box = await page.evaluate(() => [document.getElementById('message-title').textContent,
                                              document.getElementById('message-text').textContent]);
       check(box[0] === 'Quarnel  Ver.1.1' && box[1].startsWith('ファイルが見つかりません\n'),
@@ -189,7 +274,8 @@ async function main() {
     await page.keyboard.down('z');
     await waitFor(page, () => /BYC:[1-9]/.test(document.title), null, 'Z starts a game');
     await page.keyboard.up('z');
-    const audioAfter = await page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'none');
+    // The output runs while a sound plays, and the shutter's has begun.
+    const audioAfter = await audioState(page);
     check(audioAfter === 'running', 'sound plays once a key has been pressed',
           `${audioBefore} -> ${audioAfter}`);
     await waitFor(page, () => /BY:[1-9]/.test(document.title), null, 'a piece falls');
@@ -209,6 +295,13 @@ async function main() {
     check(StatusCaption.test(caption), 'document.title shows the status caption', caption);
     check(await page.$eval('#status', (s) => s.textContent) === caption,
           'the status line under the frame shows the caption');
+    // The page stalls for longer than a tick: one tick comes late, and the next on time.
+    await page.evaluate(() => {
+      const end = performance.now() + 400;
+      while (performance.now() < end) { /* busy */ }
+    });
+    const stalled = await tickCount(page);
+    await waitFor(page, (n) => quarnelTest.ticks.length > n + 3, stalled, 'ticks go on after a stall');
 
     // No focus, no ticks; focus back, ticks again.
     await page.focus('#fullscreen');
@@ -216,6 +309,9 @@ async function main() {
     let before = await tickCount(page);
     await new Promise((r) => setTimeout(r, 1000));
     check(await tickCount(page) === before, 'no tick while the game has no focus');
+    await waitFor(page, () => Module.SDL2?.audioContext?.state === 'suspended', null,
+                  'the sound output is suspended once its sounds have played out');
+    await checkNoCallbacks(page, 'while the game has no focus');
     await page.focus('#canvas');
     await waitFor(page, (n) => quarnelTest.ticks.length > n + 2, before,
                   'ticks go on when the game has the focus again');
@@ -228,6 +324,17 @@ async function main() {
     before = await tickCount(page);
     await new Promise((r) => setTimeout(r, 1000));
     check(await tickCount(page) === before, 'no tick while the page is hidden');
+    await checkNoCallbacks(page, 'while the page is hidden');
+    const grid = gridCheck(await page.evaluate(
+        () => new TextDecoder().decode(Module.FS.readFile('ticks.log'))));
+    check(grid.late.length > 0 && grid.faults.length === 0,
+          'every tick at or after its deadline on the 125 ms grid, none in a burst',
+          grid.faults.slice(0, 5).join('; '));
+    grid.late.sort((a, b) => a - b);
+    if (grid.late.length > 0) {
+      console.log(`lateness against the grid: median ${grid.late[grid.late.length >> 1].toFixed(1)}` +
+                  ` / max ${grid.late[grid.late.length - 1].toFixed(1)} ms`);
+    }
     const stored = await page.evaluate(() => localStorage.getItem('quarnel/score.atb'));
     check(stored === '0\r\n', 'score.atb is in the browser\'s storage once the page is hidden',
           JSON.stringify(stored));
@@ -241,17 +348,7 @@ async function main() {
       console.log(`tick intervals while playing: min ${gaps[0].toFixed(1)} / median ` +
                   `${gaps[gaps.length >> 1].toFixed(1)} / max ${gaps[gaps.length - 1].toFixed(1)} ms`);
     }
-    const recording = await page.evaluate(
-        () => Array.from(Module.FS.readFile('recording.qrp')).map((c) => String.fromCharCode(c)).join(''));
-    const replay = nativeRun('replay', recording, ['--ticks', String(shown.length)]);
-    let first = -1;
-    for (let i = 0; i < shown.length && first < 0; i++) {
-      const expected = replay.lines[i].split(' ')[1];
-      const hash = bmpHash(path.join(replay.dir, 'frames', String(i + 1).padStart(6, '0') + '.bmp'));
-      if (shown[i].caption !== expected || shown[i].hash !== hash) first = i;
-    }
-    check(first < 0, `all ${shown.length} frames and captions equal the native replay's`,
-          first < 0 ? '' : `tick ${first + 1}: ${shown[first].caption} vs ${replay.lines[first]}`);
+    const replay = await checkFramesNative(page, 'replay', 'recording.qrp');
     check(replay.lines.some((l) => / ph=9 .*snd=shutter/.test(l)) &&
           replay.lines.some((l) => / ph=1 /.test(l)),
           'the frames compared include the shutter and a falling piece');
@@ -280,6 +377,48 @@ async function main() {
     await third.bringToFront();
     await waitFor(page, () => localStorage.getItem('quarnel/score.atb') === '4321\r\n', null,
                   'the best score read is written back when the page is hidden');
+
+    // A game played to its end: the bar shows its score until the next game starts.
+    const ender = await open();
+    await ender.bringToFront();
+    await ender.goto(`${origin}/quarnel.html?seed=${EndSeed}&record=end.qrp`);
+    await ender.focus('#canvas');
+    await waitFor(ender, () => quarnelTest.ticks.length > 0, null, 'a second game is on the title');
+    await ender.keyboard.down('z');
+    await waitFor(ender, () => /BYC:[1-9]/.test(document.title), null, 'Z starts the second game');
+    await ender.keyboard.up('z');
+    check(await ender.$eval('#last-game', (e) => e.hidden), 'no last game in the bar before one ends');
+    await ender.keyboard.down('ArrowDown');
+    await waitFor(ender, () => !document.getElementById('last-game').hidden, null,
+                  'the bar shows the last game once the game ends', 120000);
+    await ender.keyboard.up('ArrowDown');
+    const lastGame = await ender.$eval('#last-game', (e) => e.textContent);
+    check(/^Last game: [1-9]\d*$/.test(lastGame), 'it reads "Last game: N"', lastGame);
+    // Z held through the shutter starts the next game as the title comes back.
+    await ender.keyboard.down('z');
+    await waitFor(ender, () => document.getElementById('last-game').hidden, null,
+                  'the last game leaves the bar when the next game starts', 60000);
+    await ender.keyboard.up('z');
+    // Paused, the recording is written out.
+    await ender.focus('#fullscreen');
+    await sleep(500);
+    const end = await checkFramesNative(ender, 'end', 'end.qrp', 4321);
+    // Tick for tick, against the native phases: the score the game reached, from the tick it
+    // ended until the tick the next one started.
+    let reached = null;
+    let wrong = -1;
+    for (let i = 0; i < end.shown.length && wrong < 0; i++) {
+      const phase = (line) => (line ? Number(/ ph=(\d+)/.exec(line)[1]) : -1);
+      const now = phase(end.lines[i]);
+      if (now !== phase(end.lines[i - 1])) {
+        if (now === 7) reached = `Last game: ${/ sc=(\d+)/.exec(end.lines[i])[1]}`;
+        if (now === 9) reached = null;
+      }
+      if (end.shown[i].lastGame !== reached) wrong = i;
+    }
+    check(wrong < 0 && end.lines.some((l) => / ph=7 /.test(l)),
+          'the bar shows the score the game reached from its end until the next game starts',
+          wrong < 0 ? '' : `tick ${wrong + 1}: ${end.shown[wrong].lastGame} vs ${end.lines[wrong]}`);
 
     check(consoleErrors.length === 0, 'no errors on the console', consoleErrors.join('\n   | '));
   } finally {
