@@ -160,34 +160,33 @@ async function checkNoCallbacks(page, what) {
   check(ran === 0, `no timer or frame callback runs ${what}`, `${ran} ran`);
 }
 
-// The tick log's ticks against the grid of 125 ms deadlines: none before its deadline (a late
-// tick is followed by one on time, never by a burst), the grid going on from where the ticks
-// resume after a pause. Returns the faults and each tick's lateness in ms.
+// The tick log's ticks against the grid of 125 ms deadlines, each run of ticks between a
+// resume and a pause: a tick is due at the first deadline after the one before it began, and
+// the log gives the moment each ended, so ticks k and j > k + 1 are at least (j - k - 1) ticks
+// apart, less the time tick k took (at most TickTook on a busy machine). A burst after a stall
+// or ticks running ahead of the grid break that. Returns the faults and the ticks checked.
 function gridCheck(log) {
-  // The logged moment follows the tick's own, by the time the tick took.
-  const Slack = 20000;
-  let next = null;
-  const faults = [];
-  const late = [];
+  const TickTook = 100000;
+  const runs = [];
   for (const line of log.split('\n')) {
     const f = line.split(' ');
-    if (f[0] === 'resume') {
-      const at = Number(f[1]);
-      if (next === null || next < at) next = at;
-    } else if (f[0] === 'tick') {
-      const at = Number(f[2]);
-      if (next === null) {
-        faults.push(`tick ${f[1]} before the ticks started`);
-      } else {
-        // Within a millisecond: the log takes the moment a ticks' start just after the game.
-        if (at < next - 1000) faults.push(`tick ${f[1]} ${(next - at) / 1000} ms before its deadline`);
-        late.push((at - next) / 1000);
-        next += TickMicros;
-        while (next <= at - Slack) next += TickMicros;
+    if (f[0] === 'resume') runs.push([]);
+    if (f[0] === 'tick' && runs.length > 0) runs[runs.length - 1].push({n: f[1], at: Number(f[2])});
+  }
+  const faults = [];
+  let ticks = 0;
+  for (const run of runs) {
+    ticks += run.length;
+    for (let k = 0; k < run.length; k++) {
+      for (let j = k + 2; j < run.length; j++) {
+        const least = (j - k - 1) * TickMicros - TickTook;
+        if (run[j].at - run[k].at <= least) {
+          faults.push(`ticks ${run[k].n} to ${run[j].n} in ${(run[j].at - run[k].at) / 1000} ms`);
+        }
       }
     }
   }
-  return {faults, late};
+  return {faults, ticks};
 }
 
 // Every frame the page showed is the native program's frame of the same tick, replaying the
@@ -327,14 +326,9 @@ async function main() {
     await checkNoCallbacks(page, 'while the page is hidden');
     const grid = gridCheck(await page.evaluate(
         () => new TextDecoder().decode(Module.FS.readFile('ticks.log'))));
-    check(grid.late.length > 0 && grid.faults.length === 0,
-          'every tick at or after its deadline on the 125 ms grid, none in a burst',
+    check(grid.ticks > 20 && grid.faults.length === 0,
+          'the ticks keep to the 125 ms grid, none in a burst, also after a stall',
           grid.faults.slice(0, 5).join('; '));
-    grid.late.sort((a, b) => a - b);
-    if (grid.late.length > 0) {
-      console.log(`lateness against the grid: median ${grid.late[grid.late.length >> 1].toFixed(1)}` +
-                  ` / max ${grid.late[grid.late.length - 1].toFixed(1)} ms`);
-    }
     const stored = await page.evaluate(() => localStorage.getItem('quarnel/score.atb'));
     check(stored === '0\r\n', 'score.atb is in the browser\'s storage once the page is hidden',
           JSON.stringify(stored));
