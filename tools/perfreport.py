@@ -1,8 +1,8 @@
-"""The report both measuring scripts print: figures in a Markdown table, each beside its
+"""The report the measuring scripts print: figures in a Markdown table, each beside its
 verdict, so that a run can be pasted into the README as it is.
 
-Imported by tools/perf/measure.py and tools/liveperf/measure.py, which put this folder on
-their path.
+Imported by tools/perf/measure.py, tools/liveperf/measure.py and tools/webperf/report.py,
+which put this folder on their path.
 """
 
 

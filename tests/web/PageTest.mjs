@@ -347,8 +347,13 @@ async function main() {
           replay.lines.some((l) => / ph=1 /.test(l)),
           'the frames compared include the shutter and a falling piece');
 
-    // Closed: the best score is written at the close; a new page of the game reads it back.
+    // Shown again, the game plays on.
     await other.close();
+    await page.bringToFront();
+    await waitFor(page, (n) => quarnelTest.ticks.length > n + 2, shown.length,
+                  'ticks go on when the page is shown again');
+
+    // Closed: the best score is written at the close; a new page of the game reads it back.
     await page.close({runBeforeUnload: true});
     page = await open();
     await page.goto(`${origin}/blank`);
