@@ -8,7 +8,8 @@
 #
 # Without PAGE_DIR it builds the page into build-web/ and measures that; PAGE_DIR names a
 # folder holding quarnel.html, .js and .wasm (another build, say). WEBPERF_SECONDS (default
-# 20) sets the length of each window; the run takes about eight times that.
+# 20) sets the length of each window; the run takes about eight times that. The exit status
+# is 1 when a figure misses its target.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 

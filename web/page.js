@@ -72,24 +72,6 @@
     showPaused();
   };
 
-  // The loop sleeps until its next tick is due; the events that may start or stop the game wake
-  // it, once SDL's own handlers of the same events have run.
-  let waking = false;
-  function wake() {
-    if (waking || !Module.quarnelStarted) return;
-    waking = true;
-    setTimeout(() => {
-      waking = false;
-      if (Module._quarnel_page_wake) Module._quarnel_page_wake();
-    }, 0);
-  }
-  Module.quarnelWake = wake;
-  for (const type of ['focus', 'blur']) {
-    canvas.addEventListener(type, wake);
-    window.addEventListener(type, wake);
-  }
-  document.addEventListener('visibilitychange', wake);
-
   // The score of the game that ended last, until the next one starts.
   const lastGame = document.getElementById('last-game');
   Module.quarnelLastGame = (score) => {

@@ -21,7 +21,25 @@ EM_JS(void, page_toggle_full_screen, (), {
 EM_JS(void, page_store_score, (), {
     if (Module.quarnelStoreScore) Module.quarnelStoreScore();
 });
+// The loop sleeps until its next tick is due. What may start or stop the game (the focus
+// anywhere in the page, the page shown or hidden) wakes it, once SDL's own handlers of the same
+// events have run; Module.quarnelWake() does the same for the page's own controls.
+// (The scripts here keep to forms that clang-format leaves whole: no arrows, no ===.)
 EM_JS(void, page_started, (), {
+    var waking = false;
+    Module.quarnelWake = function() {
+        if (waking) return;
+        waking = true;
+        setTimeout(
+            function() {
+                waking = false;
+                Module._quarnel_page_wake();
+            },
+            0);
+    };
+    window.addEventListener("focus", Module.quarnelWake, true);
+    window.addEventListener("blur", Module.quarnelWake, true);
+    document.addEventListener("visibilitychange", Module.quarnelWake);
     Module.quarnelStarted = true;
     if (Module.quarnelOnStart) Module.quarnelOnStart();
 });
@@ -36,14 +54,16 @@ EM_JS(void, page_last_game, (int score), {
 // The browser lets it run only after the player has done something on the page.
 EM_JS(void, page_sound_output, (int on), {
     Module.quarnelSoundWanted = on != 0;
-    const context = Module.SDL2 && Module.SDL2.audioContext;
+    var context = Module.SDL2 && Module.SDL2.audioContext;
     if (!context) return;
-    const follow = () => {
+    var ignore = function(){};
+    var follow = function() {
+        var activation = navigator.userActivation;
         if (Module.quarnelSoundWanted) {
-            const allowed = !navigator.userActivation || navigator.userActivation.hasBeenActive;
-            if (context.state === "suspended" && allowed) context.resume().catch(() => {});
-        } else if (context.state === "running") {
-            context.suspend().catch(() => {});
+            if (context.state == "suspended" && (!activation || activation.hasBeenActive))
+                context.resume().catch(ignore);
+        } else if (context.state == "running") {
+            context.suspend().catch(ignore);
         }
     };
     if (!context.quarnelFollowed) {

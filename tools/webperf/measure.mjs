@@ -78,11 +78,22 @@ async function metrics(cdp) {
   return Object.fromEntries(got.metrics.map((m) => [m.name, m.value]));
 }
 
-// Each tick's moment, from the hook the page calls after a tick's frame.
+// Each tick's moment, from the hook the page calls after a tick's frame, and how long the
+// sound output takes to run again each time it is resumed.
 function tickHook() {
-  window.quarnelPerf = {ticks: []};
+  window.quarnelPerf = {ticks: [], resumes: []};
   window.Module = window.Module || {};
   Module.quarnelTicked = () => { quarnelPerf.ticks.push(performance.now()); };
+  if (window.AudioContext) {
+    const resume = AudioContext.prototype.resume;
+    AudioContext.prototype.resume = function () {
+      const asked = performance.now();
+      return resume.call(this).then((value) => {
+        quarnelPerf.resumes.push(performance.now() - asked);
+        return value;
+      });
+    };
+  }
 }
 
 const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
@@ -114,14 +125,17 @@ async function main() {
     say(`${name}, ${seconds} s`);
     await sleep(1000);  // what the last step set going settles first
     const page = target.page;
-    const t0 = await page.evaluate(() => (window.quarnelPerf ? quarnelPerf.ticks.length : 0));
+    const [t0, r0] = await page.evaluate(
+        () => (window.quarnelPerf ? [quarnelPerf.ticks.length, quarnelPerf.resumes.length] : [0, 0]));
     const m0 = await metrics(target.cdp);
     const c0 = treeCpu(browserPid);
     await sleep(seconds * 1000);
     const m1 = await metrics(target.cdp);
     const c1 = treeCpu(browserPid);
-    const ticks = await page.evaluate(
-        (from) => (window.quarnelPerf ? quarnelPerf.ticks.slice(from) : []), t0);
+    const [ticks, resumes] = await page.evaluate(
+        (from, fromResumes) => (window.quarnelPerf ? [quarnelPerf.ticks.slice(from),
+                                                      quarnelPerf.resumes.slice(fromResumes)] : [[], []]),
+        t0, r0);
     const wall = m1.Timestamp - m0.Timestamp;
     const gaps = ticks.slice(1).map((t, i) => t - ticks[i]).sort((a, b) => a - b);
     result.rows[name] = {
@@ -131,6 +145,7 @@ async function main() {
       median: gaps.length ? percentile(gaps, 0.5) : null,
       p99: gaps.length ? percentile(gaps, 0.99) : null,
       audio: await page.evaluate(() => window.Module?.SDL2?.audioContext?.state ?? null),
+      resumes,
     };
   };
   try {

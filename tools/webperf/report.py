@@ -62,6 +62,10 @@ def main():
     print("Audio context at the end of each window: " +
           ", ".join(f"{name} {rows[name]['audio']}" for name in targets
                     if rows[name]["audio"] is not None))
+    resumes = sorted(rows["play"]["resumes"])
+    if resumes:
+        print(f"In play the sound output was resumed {len(resumes)} times, running again after "
+              f"{resumes[len(resumes) // 2]:.1f} ms (median), {resumes[-1]:.1f} ms at most.")
     missed = [n for n, (_, _, ok) in targets.items() if ok is False]
     return 1 if missed else 0
 
