@@ -66,11 +66,21 @@ EM_JS(void, page_sound_output, (int on), {
             context.suspend().catch(ignore);
         }
     };
+    // Running at last, the loop (which may be asleep) follows the sound to its end.
+    var changed = function() {
+        follow();
+        var running = context.state == "running";
+        if (Module.quarnelSoundWanted && running && Module.quarnelWake) Module.quarnelWake();
+    };
     if (!context.quarnelFollowed) {
         context.quarnelFollowed = true;
-        context.addEventListener("statechange", follow);
+        context.addEventListener("statechange", changed);
     }
     follow();
+});
+EM_JS(int, page_sound_running, (), {
+    var context = Module.SDL2 && Module.SDL2.audioContext;
+    return context && context.state == "running" ? 1 : 0;
 });
 
 }  // namespace
@@ -98,6 +108,9 @@ void Ticked() {
 }
 void SoundOutput(bool on) {
     page_sound_output(on ? 1 : 0);
+}
+bool SoundRunning() {
+    return page_sound_running() != 0;
 }
 void ShowLastGame(std::optional<int32_t> score) {
     page_last_game(score ? *score : -1);

@@ -22,6 +22,8 @@ void Started();
 void Ticked();
 // Whether the sound output is to run: it costs the page even in silence.
 void SoundOutput(bool on);
+// Whether it runs: the browser may hold it back until the player has done something.
+bool SoundRunning();
 // The score of the game that ended last, shown beside the game; none once the next starts.
 void ShowLastGame(std::optional<int32_t> score);
 

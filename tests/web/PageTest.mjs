@@ -419,6 +419,30 @@ async function main() {
           'the bar shows the score the game reached from its end until the next game starts',
           wrong < 0 ? '' : `tick ${wrong + 1}: ${end.shown[wrong].lastGame} vs ${end.lines[wrong]}`);
 
+    // A browser that holds the sound back for good: the shutter's sound never ends, and the
+    // paused game still runs nothing.
+    const held = await open();
+    await held.evaluateOnNewDocument(() => {
+      const Context = window.AudioContext;
+      window.AudioContext = class extends Context {
+        constructor(...args) {
+          super(...args);
+          super.suspend();
+        }
+        resume() { return new Promise(() => {}); }
+      };
+    });
+    await held.bringToFront();
+    await held.goto(`${origin}/quarnel.html?seed=${Seed}`);
+    await held.focus('#canvas');
+    await held.keyboard.down('z');
+    await waitFor(held, () => /BYC:[2-9]/.test(document.title), null,
+                  'a game starts with its sound held back');
+    await held.keyboard.up('z');
+    await held.focus('#fullscreen');
+    check(await audioState(held) !== 'running', 'the sound output does not run');
+    await checkNoCallbacks(held, 'while paused with a sound held back');
+
     check(consoleErrors.length === 0, 'no errors on the console', consoleErrors.join('\n   | '));
   } finally {
     await browser.close();

@@ -36,15 +36,16 @@ void TimedTurn(void*) {
 }
 
 // The next turn comes at the next tick's deadline, or when the sound output can be stopped;
-// while neither is ahead there is none, and the page's events wake the loop.
+// while neither is ahead there is none, and the page's events wake the loop. A sound the
+// browser does not let play yet is not waited for: it never ends while the output is held.
 void Schedule(Clock::time_point now) {
     if (pendingTurn != 0) emscripten_clear_timeout(pendingTurn);
     pendingTurn = 0;
     if (!pageTurn) return;
     Clock::duration wait = pageTurn->TimeToNext(now);
-    if (sounding)
-        wait = std::min(wait, Mix_Playing(-1) > 0 ? Clock::duration(TickTimer::Interval)
-                                                  : soundUntil - now);
+    if (sounding && browser::SoundRunning())
+        wait = std::min(
+            wait, Mix_Playing(-1) > 0 ? Clock::duration(TickTimer::Interval) : soundUntil - now);
     if (wait == Clock::duration::max()) return;
     // Rounded up: a turn woken before its deadline would only have to wait again.
     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(wait).count();
