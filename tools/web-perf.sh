@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Measures what the game's page costs in headless Chromium, beside a blank page and an empty
-# 60 Hz requestAnimationFrame loop, and prints the figures against their targets: the page's
-# main thread behind the first-visit box, on the title, paused (focus elsewhere, page hidden)
-# and in play, all of Chromium's CPU, and the ticks' intervals.
+# Measures what the game's page costs in headless Chromium, beside a blank page, an empty 60 Hz
+# requestAnimationFrame loop and an empty 8 Hz timer, and prints the figures against their
+# targets: the page's main thread behind the first-visit box, on the title, paused (focus
+# elsewhere, page hidden) and in play, all of Chromium's CPU, and the ticks' intervals.
 #
 #   bash tools/web-perf.sh [PAGE_DIR]
 #
 # Without PAGE_DIR it builds the page into build-web/ and measures that; PAGE_DIR names a
 # folder holding quarnel.html, .js and .wasm (another build, say). WEBPERF_SECONDS (default
-# 20) sets the length of each window; the run takes about eight times that. The exit status
+# 20) sets the length of each window; the run takes about nine times that. The exit status
 # is 1 when a figure misses its target.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

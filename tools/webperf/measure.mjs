@@ -1,5 +1,5 @@
-// Measures what the game's page costs in headless Chromium beside a blank page and an empty
-// 60 Hz requestAnimationFrame loop, each for the same time, and prints the figures as JSON for
+// Measures what the game's page costs in headless Chromium beside a blank page, an empty 60 Hz
+// requestAnimationFrame loop and an empty 8 Hz timer, each for the same time, and prints the figures as JSON for
 // report.py: the page's main thread busy time (CDP Performance.getMetrics, TaskDuration) and
 // the CPU of all Chromium's processes, both as a share of one core, and the ticks' intervals.
 //
@@ -26,6 +26,9 @@ const Pages = {
   '/blank': '<!doctype html><title>blank</title><link rel="icon" href="data:,">',
   '/loop': '<!doctype html><title>loop</title><link rel="icon" href="data:,"><script>' +
       'function frame() { requestAnimationFrame(frame); } requestAnimationFrame(frame);</script>',
+  // The least a page woken for each tick can cost: a timer every 125 ms that does nothing.
+  '/timer': '<!doctype html><title>timer</title><link rel="icon" href="data:,"><script>' +
+      'function tick() { setTimeout(tick, 125); } tick();</script>',
 };
 
 function serve(dir) {
@@ -154,6 +157,8 @@ async function main() {
     await measure('blank', blank);
     await blank.page.goto(`${origin}/loop`);
     await measure('loop', blank);
+    await blank.page.goto(`${origin}/timer`);
+    await measure('timer', blank);
     await blank.page.close();
 
     // A first visit: the game waits behind its box saying score.atb is not there yet.

@@ -37,6 +37,7 @@ def main():
     targets = {
         "blank": ("a blank page", "", None),
         "loop": ("an empty 60 Hz requestAnimationFrame loop", "", None),
+        "timer": ("an empty 8 Hz timer (a tick's least)", "", None),
         "box": ("the game behind the first-visit box", f"<= {PAUSED_PERCENT} %",
                 rows["box"]["main"] <= PAUSED_PERCENT),
         "title": ("the game on the title", f"<= {TITLE_PERCENT} %, <= {TITLE_LOOP_RATIO} x loop",
@@ -52,7 +53,7 @@ def main():
         interval = "" if row["median"] is None else f"{ms(row['median'])} / {ms(row['p99'])}"
         lines.append((label, pct(row["main"]), pct(row["chromium"]),
                       "" if name == "loop" else ratio(row["main"]),
-                      str(row["ticks"]) if name not in ("blank", "loop") else "", interval,
+                      str(row["ticks"]) if name not in ("blank", "loop", "timer") else "", interval,
                       target, "" if ok is None else verdict(ok)))
     print(f"{figures['seconds']:g} s each in headless Chromium; shares of one core (the main "
           "thread: CDP TaskDuration of the page; all of Chromium: its processes' CPU time).")

@@ -68,9 +68,10 @@ void RunTurn(std::span<const WindowEvent> events) {
         Schedule(Clock::now());
         return;
     }
-    FollowSound(Clock::now());
     if (pageTurn->Ticks() != ticks) browser::Ticked();
-    Schedule(Clock::now());
+    const auto now = Clock::now();
+    FollowSound(now);
+    Schedule(now);
 }
 
 }  // namespace
