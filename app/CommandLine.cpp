@@ -17,9 +17,9 @@ bool ParseDigits(const std::string& text, Int& value) {
 
 std::string UsageText() {
     return "Usage: quarnel [--window] [--scale fit|integer] [--seed N] [--replay FILE]\n"
-           "               [--record FILE] [--tick-log FILE] [--data-dir DIR|xdg]\n"
+           "               [--record FILE] [--tick-log FILE] [--data-dir DIR|xdg] [--marks]\n"
            "       quarnel --headless --replay FILE [--seed N] [--ticks N]\n"
-           "               [--trace FILE|- [--trace-draws]] [--frames DIR]\n"
+           "               [--trace FILE|- [--trace-draws]] [--frames DIR] [--marks]\n"
            "               [--data-dir DIR|xdg]\n"
            "       quarnel -h|--help | -V|--version\n"
            "\n"
@@ -37,6 +37,9 @@ std::string UsageText() {
            "  --record FILE   write the game as it is played to FILE, as a replay\n"
            "  --tick-log FILE write when each tick came, with its caption, and when the game\n"
            "                  paused without the focus, for measuring and testing\n"
+           "  --marks         mark each colour of block with a shape of its own (a dot on\n"
+           "                  red, a bar on yellow, a ring on blue), to tell them apart\n"
+           "                  without colour\n"
            "  --data-dir DIR  first change into DIR, made with mode 0700 if missing: the\n"
            "                  best score and relative file names are then kept there;\n"
            "                  xdg names $XDG_DATA_HOME/quarnel (~/.local/share/quarnel)\n"
@@ -133,6 +136,8 @@ bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& 
                 return false;
             }
             out.frames = text;
+        } else if (name == "--marks") {
+            if (!flag(out.marks)) return false;
         } else if (name == "--window") {
             if (!flag(out.window)) return false;
         } else if (name == "--record") {

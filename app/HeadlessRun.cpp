@@ -52,7 +52,7 @@ int RunHeadless(const CommandLine& options, const std::filesystem::path& highSco
     if (frames) {
         try {
             surface.emplace();
-            pictures.emplace(*surface, PictureSources());
+            pictures.emplace(*surface, PictureSources(options.marks));
         } catch (const std::exception& e) {
             Report(err, e.what());
             return 1;

@@ -93,7 +93,7 @@ int RunLive(const CommandLine& options, const std::filesystem::path& highScoreFi
     // place.
     p.signals.emplace();
     // The pictures are decoded while SDL's video starts.
-    auto decoding = LoadPicturesAside(PictureSources());
+    auto decoding = LoadPicturesAside(PictureSources(options.marks));
     try {
         p.sdl.emplace();
         // The sound device and its waves come up in the background while the rest does.
