@@ -34,6 +34,12 @@ TEST(CommandLineTest, ScaleAndDataDirectory) {
     EXPECT_EQ(Parsed({"--headless", "--replay", "a.qrp", "--data-dir", "d"}).dataDir, "d");
 }
 
+TEST(CommandLineTest, MarksInTheLiveGameAndHeadless) {
+    EXPECT_FALSE(Parsed({}).marks);
+    EXPECT_TRUE(Parsed({"--marks"}).marks);
+    EXPECT_TRUE(Parsed({"--headless", "--replay", "a.qrp", "--frames", "f", "--marks"}).marks);
+}
+
 TEST(CommandLineTest, UsageErrorsNameTheArgument) {
     const struct {
         std::vector<std::string> args;
@@ -46,6 +52,7 @@ TEST(CommandLineTest, UsageErrorsNameTheArgument) {
          "'--scale' is for the live game, not '--headless'"},
         {{"--data-dir="}, "'--data-dir' needs a directory name, or xdg"},
         {{"--data-dir", "a", "--data-dir", "b"}, "'--data-dir' is given twice"},
+        {{"--marks=yes"}, "'--marks' takes no value"},
         {{"-h=1"}, "unknown argument '-h=1'"},
         {{"-v"}, "unknown argument '-v'"},
     };
