@@ -26,7 +26,7 @@ struct CommandLine {
     std::optional<uint64_t> ticks;
     std::optional<std::string> trace;  // "-" for standard output
     bool traceDraws = false;
-    bool marks = false;  // a shape of its own on each colour of block
+    bool marks = false;
     std::optional<std::string> frames;  // directory for one picture per tick
     // The live game only.
     bool window = false;

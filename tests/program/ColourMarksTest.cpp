@@ -149,8 +149,8 @@ TEST(ColourMarksTest, EachColourHasAShapeOfItsOwnInGreyAndForDichromats) {
         std::map<int, std::vector<bool>> shapes;
         std::map<int, std::vector<bool>> plainShapes;
         for (const auto& cell : marked.cells) {
-            SCOPED_TRACE(testing::Message() << ColourNames[cell.colour] << " block at "
-                                            << cell.left << "," << cell.top);
+            SCOPED_TRACE(testing::Message() << ColourNames[cell.colour] << " block at " << cell.left
+                                            << "," << cell.top);
             const auto mask = Mask(marked.surface, cell.left, cell.top, view);
             const auto [first, isFirst] = shapes.emplace(cell.colour, mask);
             if (!isFirst) {

@@ -95,22 +95,25 @@ Canvas DrawBlocks() {
 }
 
 Canvas DrawMarkedBlocks() {
+    // After the blocks' twelve colours. Each mark takes whichever of the two stands off its
+    // colour more once the colour is gone: white on red and blue, black on yellow.
     constexpr uint8_t White = 12;
     constexpr uint8_t Black = 13;
     Canvas canvas = DrawBlockCells({RgbHex(0xFFFFFF), RgbHex(0x000000)});
     // Each mark keeps a pixel of face clear of the hollow's rim, so the rim reads as before.
     constexpr int MarkFirst = InsetFirst + BlockRimWidth + 1;
     constexpr int MarkLast = InsetLast - BlockRimWidth - 1;
-    constexpr int Middle = (InsetFirst + InsetLast) / 2;  // the upper left of the four centre pixels
-    // Red: a round dot, as big as the ring's hole, light on the dark red.
+    // The upper left of the four centre pixels.
+    constexpr int Middle = (InsetFirst + InsetLast) / 2;
+    // Red: a round dot, as big as the ring's hole.
     constexpr int Red = 0;
     canvas.FillRoundedRect(BlockSize * Red + Middle - 2, Middle - 2, BlockSize * Red + Middle + 3,
                            Middle + 3, 2, White);
-    // Yellow: a dark bar across.
+    // Yellow: a bar across.
     constexpr int Yellow = 1;
     canvas.FillRect(BlockSize * Yellow + MarkFirst, Middle - 1, BlockSize * Yellow + MarkLast,
                     Middle + 2, Black);
-    // Blue: a light ring round an open middle.
+    // Blue: a ring round an open middle.
     constexpr int Blue = 2;
     canvas.FrameRoundedRect(BlockSize * Blue + MarkFirst, MarkFirst, BlockSize * Blue + MarkLast,
                             MarkLast, 3, 2, White);
