@@ -76,6 +76,7 @@ std::vector<std::string> WrittenOut(const CommandLine& c, bool joined) {
     option(c.ticks, "--ticks");
     option(c.trace, "--trace");
     flag(c.traceDraws, "--trace-draws");
+    flag(c.marks, "--marks");
     option(c.frames, "--frames");
     flag(c.window, "--window");
     if (c.scale != quarnel::ssFit) option(std::optional<std::string>("integer"), "--scale");
