@@ -53,6 +53,56 @@ async function still(page) {
   return page.evaluate(() => [window.scrollX, window.scrollY, window.visualViewport.scale]);
 }
 
+// The buttons all there, shown, large enough for a finger, clear of the frame and of each
+// other, and on the screen: under the frame upright, at its sides sideways. The frame as large
+// as the room beside them allows, in its own shape, and the bar readable and large enough.
+async function checkLayout(page, name, width, height) {
+  const buttons = await controls(page);
+  const frame = await page.$eval('#canvas', (c) => {
+    const r = c.getBoundingClientRect();
+    const s = document.getElementById('screen');
+    return {left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width,
+            height: r.height, roomWidth: s.clientWidth, roomHeight: s.clientHeight};
+  });
+  const apart = (a, b) => a.right <= b.left || b.right <= a.left || a.bottom <= b.top ||
+                          b.bottom <= a.top;
+  check(buttons.every((b) => b.found && b.shown && b.width >= 48 && b.height >= 48 &&
+                             b.left >= 0 && b.top >= 0 && b.right <= width &&
+                             b.bottom <= height && apart(b, frame)) &&
+        buttons.every((b, i) => buttons.slice(i + 1).every((c) => apart(b, c))),
+        `${name}: the five buttons are shown, each at least 48 x 48, apart and off the frame`,
+        JSON.stringify(buttons.map((b) => [b.label, b.shown, b.width, b.height, b.left, b.top])));
+  if (width < height) {
+    check(buttons.every((b) => b.top >= frame.bottom),
+          `${name}: upright, the buttons are under the frame`);
+  } else {
+    const leftSide = buttons.filter((b) => b.right <= frame.left).length;
+    const rightSide = buttons.filter((b) => b.left >= frame.right).length;
+    check(leftSide > 0 && rightSide > 0 && leftSide + rightSide === buttons.length,
+          `${name}: sideways, the buttons are at both sides of the frame`,
+          `${leftSide} left, ${rightSide} right`);
+  }
+  check(Math.abs(frame.width * 3 - frame.height * 4) <= 4 &&
+        (frame.width >= frame.roomWidth - 1 || frame.height >= frame.roomHeight - 1) &&
+        frame.width >= width * (width < height ? 0.99 : 0.5),
+        `${name}: the frame fills its room, 4:3`, JSON.stringify(frame));
+  const bar = await page.evaluate(() => {
+    const s = document.getElementById('status');
+    // The longest caption a game can show.
+    s.textContent = 'POINT:9999999HIGH:9999999BF:20/BX:7/BY:12/BYC:8';
+    return {cut: s.scrollWidth > s.clientWidth || s.scrollHeight > s.clientHeight,
+            buttons: Array.from(document.querySelectorAll('#bar button'))
+                .filter((b) => b.checkVisibility()).map((b) => b.getBoundingClientRect().height)};
+  });
+  check(!bar.cut && bar.buttons.every((h) => h >= 48),
+        `${name}: the status line is not cut, the bar's buttons are at least 48 px high`,
+        JSON.stringify(bar));
+  if (shotDir) {
+    await page.screenshot({path: path.join(shotDir, `phone-${name.replace(/ /g, '-')}.png`)});
+  }
+  return {buttons, frame};
+}
+
 async function phone(browser, origin, profile) {
   const name = `${profile.width}x${profile.height}`;
   const context = await browser.createBrowserContext();
@@ -90,6 +140,7 @@ async function phone(browser, origin, profile) {
           box.left >= 0 && box.right <= profile.width,
           `${name}: the box's text is one paragraph under the heading, flowing within the screen`,
           JSON.stringify(box));
+    if (shotDir) await page.screenshot({path: path.join(shotDir, `phone-${name}-box.png`)});
     const ok = await page.$eval('#message button', (b) => {
       const r = b.getBoundingClientRect();
       return {x: r.x + r.width / 2, y: r.y + r.height / 2};
@@ -101,52 +152,7 @@ async function phone(browser, origin, profile) {
   await waitFor(page, () => quarnelTest.ticks.length >= 2, null, `${name}: the game ticks`);
   await keepStill('title');
 
-  // The buttons: all there, shown, large enough for a finger, clear of the frame and of each
-  // other, and on the screen.
-  const buttons = await controls(page);
-  const frame = await page.$eval('#canvas', (c) => {
-    const r = c.getBoundingClientRect();
-    const s = document.getElementById('screen');
-    return {left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width,
-            height: r.height, roomWidth: s.clientWidth, roomHeight: s.clientHeight};
-  });
-  const apart = (a, b) => a.right <= b.left || b.right <= a.left || a.bottom <= b.top ||
-                          b.bottom <= a.top;
-  check(buttons.every((b) => b.found && b.shown && b.width >= 48 && b.height >= 48 &&
-                             b.left >= 0 && b.top >= 0 && b.right <= profile.width &&
-                             b.bottom <= profile.height && apart(b, frame)) &&
-        buttons.every((b, i) => buttons.slice(i + 1).every((c) => apart(b, c))),
-        `${name}: the five buttons are shown, each at least 48 x 48, apart and off the frame`,
-        JSON.stringify(buttons.map((b) => [b.label, b.shown, b.width, b.height, b.left, b.top])));
-  if (profile.width < profile.height) {
-    check(buttons.every((b) => b.top >= frame.bottom),
-          `${name}: upright, the buttons are under the frame`);
-  } else {
-    const leftSide = buttons.filter((b) => b.right <= frame.left).length;
-    const rightSide = buttons.filter((b) => b.left >= frame.right).length;
-    check(leftSide > 0 && rightSide > 0 && leftSide + rightSide === buttons.length,
-          `${name}: sideways, the buttons are at both sides of the frame`,
-          `${leftSide} left, ${rightSide} right`);
-  }
-  // As large as the room beside the buttons allows, in its own shape.
-  check(Math.abs(frame.width * 3 - frame.height * 4) <= 4 &&
-        (frame.width >= frame.roomWidth - 1 || frame.height >= frame.roomHeight - 1) &&
-        frame.width >= profile.width * (profile.width < profile.height ? 0.99 : 0.5),
-        `${name}: the frame fills its room, 4:3`, JSON.stringify(frame));
-  const bar = await page.evaluate(() => {
-    const s = document.getElementById('status');
-    // The longest caption a game can show.
-    s.textContent = 'POINT:9999999HIGH:9999999BF:20/BX:7/BY:12/BYC:8';
-    return {cut: s.scrollWidth > s.clientWidth || s.scrollHeight > s.clientHeight,
-            buttons: Array.from(document.querySelectorAll('#bar button'))
-                .filter((b) => b.checkVisibility()).map((b) => b.getBoundingClientRect().height)};
-  });
-  check(!bar.cut && bar.buttons.every((h) => h >= 48),
-        `${name}: the status line is not cut, the bar's buttons are at least 48 px high`,
-        JSON.stringify(bar));
-  if (shotDir) {
-    await page.screenshot({path: path.join(shotDir, `phone-${name}-title.png`)});
-  }
+  const {buttons, frame} = await checkLayout(page, name, profile.width, profile.height);
 
   if (!profile.play) {
     await context.close();
@@ -222,7 +228,8 @@ async function phone(browser, origin, profile) {
   await keepStill('drop and left');
 
   // Neither a swipe nor a double tap scrolls or zooms the page.
-  const mid = {x: (frame.left + frame.right) / 2, y: (frame.top + frame.bottom) / 2};
+  const middle = (f) => ({x: (f.left + f.right) / 2, y: (f.top + f.bottom) / 2});
+  let mid = middle(frame);
   await fingers.down(mid);
   for (let i = 1; i <= 5; i++) {
     await cdp.send('Input.dispatchTouchEvent',
@@ -240,6 +247,13 @@ async function phone(browser, origin, profile) {
   if (shotDir) {
     await page.screenshot({path: path.join(shotDir, `phone-${name}-play.png`)});
   }
+
+  // Turned the other way, the page is laid out again.
+  await page.setViewport({width: profile.height, height: profile.width, deviceScaleFactor: 3,
+                          isMobile: true, hasTouch: true, isLandscape: profile.width < profile.height});
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  const turned = await checkLayout(page, `${name} turned`, profile.height, profile.width);
+  mid = middle(turned.frame);
 
   // No keys: the hint says to tap, on a dark band; a tap on the game plays on.
   await page.evaluate(() => document.getElementById('fullscreen').focus());
