@@ -241,6 +241,12 @@ async function phone(browser, origin, profile) {
   await fingers.tap(mid, 20);
   await sleep(500);
   await keepStill('swipe and double tap');
+  check(await page.evaluate(() => ['#canvas', '#screen', 'button[aria-label="Soft drop"]', '#bar']
+      .every((selector) => {
+        const press = new MouseEvent('contextmenu', {bubbles: true, cancelable: true});
+        document.querySelector(selector).dispatchEvent(press);
+        return press.defaultPrevented;
+      })), `${name}: a long press brings up no menu`);
   check(stillFaults.length === 0, `${name}: the page never scrolls nor zooms`,
         stillFaults.join('; '));
 
