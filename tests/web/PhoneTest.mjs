@@ -213,7 +213,7 @@ async function phone(browser, origin, profile) {
   }
   check(tapped && tapped.after === tapped.x - 1,
         `${name}: a 60 ms tap of "Move left" moves the piece exactly one column ` +
-        `(${tapped?.inside} ticks during the tap)`,
+        `(ticks during the tap: ${tapped?.inside})`,
         JSON.stringify(tapped));
 
   // Soft drop and Move left held together do both.
