@@ -114,8 +114,10 @@ void SdlInput::Update() {
         states_ = InputStates{};
         return;
     }
-    states_ =
-        InputStates(KeyboardStates().Bits() | JoystickStates().Bits() | ControllerStates().Bits());
+    const uint64_t keysAndPads =
+        KeyboardStates().Bits() | JoystickStates().Bits() | ControllerStates().Bits();
+    if (keysAndPads != 0) side::KeysOrPadUsed();
+    states_ = InputStates(keysAndPads | side::TouchStates().Bits());
 }
 
 bool SdlInput::CloseRequested(HeldChord::Clock::time_point now) {

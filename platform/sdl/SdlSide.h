@@ -7,6 +7,8 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/devices/InputStates.h"
+
 // What the SDL layer does differently on a desktop and in a browser's page. Each side is a
 // folder of its own (desktop/, page/), and the build compiles the one it is for.
 namespace quarnel::side {
@@ -20,6 +22,10 @@ Uint32 WindowFlags(bool fullScreen);
 bool PageActive();
 // The game has stopped being active: keys let go meanwhile would never be seen.
 void FocusLost();
+// What on-screen touch buttons hold for this tick (none on a desktop); read once a tick.
+InputStates TouchStates();
+// A key or a pad has held something: the page puts its touch buttons away.
+void KeysOrPadUsed();
 // Whether Alt+Enter and Alt+F4 are the window's to handle (a page leaves them to the browser
 // and switches full screen in its own key handler), and whether a pad's Back+Start may close
 // the game (a page cannot close).

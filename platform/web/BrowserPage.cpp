@@ -28,6 +28,9 @@ EM_JS(void, page_started, (), {
 EM_JS(void, page_ticked, (), {
     if (Module.quarnelTicked) Module.quarnelTicked();
 });
+EM_JS(void, page_keys_or_pad_used, (), {
+    if (Module.quarnelKeysOrPadUsed) Module.quarnelKeysOrPadUsed();
+});
 
 }  // namespace
 
@@ -51,6 +54,9 @@ void Started() {
 }
 void Ticked() {
     page_ticked();
+}
+void KeysOrPadUsed() {
+    page_keys_or_pad_used();
 }
 
 }  // namespace quarnel::browser

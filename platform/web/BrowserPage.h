@@ -18,5 +18,7 @@ void StoreScore();
 void Started();
 // A tick's frame is on the canvas.
 void Ticked();
+// The player uses a keyboard or a pad: the touch buttons go away until the next touch.
+void KeysOrPadUsed();
 
 }  // namespace quarnel::browser

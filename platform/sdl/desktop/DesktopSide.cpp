@@ -17,6 +17,12 @@ bool PageActive() {
 
 void FocusLost() {}
 
+InputStates TouchStates() {
+    return {};
+}
+
+void KeysOrPadUsed() {}
+
 bool HandlesWindowKeys() {
     return true;
 }
