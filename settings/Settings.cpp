@@ -1,0 +1,182 @@
+#include "settings/Settings.h"
+
+#include <toml++/toml.h>
+
+#include <cerrno>
+#include <algorithm>
+#include <cstdint>
+#include <set>
+
+#include "base/DisplayPath.h"
+#include "platform/os/Directories.h"
+#include "platform/os/WholeFile.h"
+
+namespace quarnel {
+namespace {
+
+// A settings file is a few lines; anything much larger is not one.
+constexpr uint64_t MaxSettingsBytes = 64 * 1024;
+
+class Reader {
+  public:
+    explicit Reader(std::vector<SettingsProblem>& skipped) : skipped_(skipped) {}
+
+    void Skip(int line, const std::string& what) { skipped_.push_back({line, what + "; skipped"}); }
+
+    void Bool(const toml::node& node, std::string_view name, std::optional<bool>& to) {
+        if (const auto value = node.value_exact<bool>())
+            to = *value;
+        else
+            Skip(Line(node), "'" + std::string(name) + "' takes true or false");
+    }
+
+    void Scale(const toml::node& node, std::optional<bool>& integer) {
+        const auto value = node.value_exact<std::string>();
+        if (value && (*value == "fit" || *value == "integer"))
+            integer = *value == "integer";
+        else
+            Skip(Line(node), "'scale' takes \"fit\" or \"integer\"");
+    }
+
+    void Keys(const toml::node& node, Settings& to) {
+        const toml::table* table = node.as_table();
+        if (!table) {
+            Skip(Line(node), "'keys' is a table: [keys], then one line for each action");
+            return;
+        }
+        for (const auto& [name, value] : *table) {
+            const auto action = KeyActionFromName(name.str());
+            if (!action) {
+                Skip(Line(value), "no action is called " + QuotedToken(name.str()) +
+                                      "; the actions are left, right, down, anticlockwise, "
+                                      "clockwise, mute, pause and fullscreen");
+                continue;
+            }
+            std::vector<KeyName> keys;
+            const auto add = [&](const toml::node& key) {
+                if (const auto text = key.value_exact<std::string>()) {
+                    keys.push_back({*text, Line(key)});
+                    return true;
+                }
+                return false;
+            };
+            bool understood = true;
+            if (const toml::array* list = value.as_array()) {
+                for (const toml::node& key : *list)
+                    understood = add(key) && understood;
+            } else {
+                understood = add(value);
+            }
+            if (!understood) {
+                Skip(Line(value), "'" + std::string(name.str()) +
+                                      "' takes key names in quotes, as [\"Left\", \"H\"]");
+                continue;
+            }
+            to.keys[*action] = std::move(keys);
+        }
+    }
+
+    void Interpret(const toml::table& table, Settings& to) {
+        for (const auto& [key, value] : table) {
+            const std::string_view name = key.str();
+            if (name == "window")
+                Bool(value, name, to.window);
+            else if (name == "marks")
+                Bool(value, name, to.marks);
+            else if (name == "mute")
+                Bool(value, name, to.mute);
+            else if (name == "scale")
+                Scale(value, to.integerScale);
+            else if (name == "keys")
+                Keys(value, to);
+            else
+                Skip(Line(value), "no setting is called " + QuotedToken(name));
+        }
+    }
+
+    static int Line(const toml::node& node) { return static_cast<int>(node.source().begin.line); }
+
+  private:
+    std::vector<SettingsProblem>& skipped_;
+};
+
+// The start of each line of `text`, and its end.
+std::vector<std::size_t> LineStarts(std::string_view text) {
+    std::vector<std::size_t> starts{0};
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n') starts.push_back(i + 1);
+    starts.push_back(text.size() + 1);
+    return starts;
+}
+
+}  // namespace
+
+std::vector<std::string> DescribeProblems(std::string_view file,
+                                          std::vector<SettingsProblem> problems) {
+    std::stable_sort(problems.begin(), problems.end(),
+                     [](const auto& a, const auto& b) { return a.line < b.line; });
+    std::vector<std::string> lines;
+    const std::string shown = DisplayPath(file);
+    for (const SettingsProblem& p : problems)
+        lines.push_back(shown + (p.line > 0 ? ":" + std::to_string(p.line) : "") + ": " + p.what);
+    return lines;
+}
+
+Settings ParseSettings(std::string_view text, std::vector<SettingsProblem>& skipped) {
+    Reader reader(skipped);
+    std::string work(text);
+    const std::vector<std::size_t> starts = LineStarts(work);
+    const int lines = static_cast<int>(starts.size()) - 1;
+    std::set<int> blanked;
+    // The parser stops at the first fault; the line it names is blanked and the rest read
+    // again, so that one bad line costs only itself.
+    for (;;) {
+        toml::parse_result parsed = toml::parse(work);
+        if (parsed) {
+            Settings settings;
+            reader.Interpret(parsed.table(), settings);
+            return settings;
+        }
+        const toml::parse_error& error = parsed.error();
+        int line = static_cast<int>(error.source().begin.line);
+        reader.Skip(line, std::string(error.description()));
+        // Where the fault shows only further on (a string or a list left open), the lines
+        // before it are taken back one by one, from the nearest.
+        while (line >= 1 && (line > lines || blanked.count(line))) --line;
+        if (line < 1) return {};
+        blanked.insert(line);
+        for (std::size_t i = starts[line - 1]; i + 1 < starts[line]; ++i)
+            work[i] = ' ';
+    }
+}
+
+std::optional<std::filesystem::path> SettingsFilePath() {
+    const auto dir = SettingsDirectory();
+    if (!dir) return std::nullopt;
+    return *dir / "quarnel" / "quarnel.toml";
+}
+
+Settings LoadSettings(const std::filesystem::path& file, std::vector<SettingsProblem>& skipped) {
+    const auto text = ReadWholeFile(file, MaxSettingsBytes);
+    if (text) return ParseSettings(*text, skipped);
+    const WholeFileError& error = text.error();
+    std::string why;
+    switch (error.reason) {
+        case WholeFileError::Reason::System:
+            if (error.system == SystemError{ENOENT}) return {};
+            why = error.system.Message();
+            break;
+        case WholeFileError::Reason::NotPlainFile:
+            why = error.kind == FileKind::Directory ? "a directory, not a file"
+                                                    : "not a regular file";
+            break;
+        case WholeFileError::Reason::TooLarge:
+            why = "too large for a settings file (" + std::to_string(error.bytes) +
+                  " bytes; at most " + std::to_string(MaxSettingsBytes) + ")";
+            break;
+    }
+    skipped.push_back({0, why + "; no settings taken from it"});
+    return {};
+}
+
+}  // namespace quarnel

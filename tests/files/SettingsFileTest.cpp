@@ -1,0 +1,207 @@
+// The player's settings file: what is understood is kept, and each thing that is not is said
+// once, with its line, and skipped.
+
+#include "settings/Settings.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/ScratchDirectoryTest.h"
+
+namespace quarnel {
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::vector<KeyName>;
+
+struct Parsed {
+    Settings settings;
+    std::vector<std::string> skipped;
+};
+
+Parsed Parse(std::string_view text) {
+    Parsed p;
+    std::vector<SettingsProblem> problems;
+    p.settings = ParseSettings(text, problems);
+    p.skipped = DescribeProblems("q.toml", problems);
+    return p;
+}
+
+TEST(SettingsFileTest, EveryNameIsReadWithTheLinesOfItsKeys) {
+    const Parsed p = Parse(
+        "# the player's own\n"
+        "window = true\n"
+        "scale = \"integer\"   # even pixels\n"
+        "marks = true\n"
+        "mute = false\n"
+        "\n"
+        "[keys]\n"
+        "left = [\"H\", \"Left\",\n"
+        "        \"Keypad 4\"]\n"
+        "pause = \"Space\"\n"
+        "fullscreen = [\"Alt+Return\", \"F11\"]\n"
+        "mute = []\n");
+    EXPECT_EQ(p.skipped, std::vector<std::string>{});
+    EXPECT_EQ(p.settings.window, true);
+    EXPECT_EQ(p.settings.integerScale, true);
+    EXPECT_EQ(p.settings.marks, true);
+    EXPECT_EQ(p.settings.mute, false);
+    EXPECT_EQ(p.settings.keys[kaLeft], (Names{{"H", 8}, {"Left", 8}, {"Keypad 4", 9}}));
+    EXPECT_EQ(p.settings.keys[kaPause], (Names{{"Space", 10}}));
+    EXPECT_EQ(p.settings.keys[kaFullScreen], (Names{{"Alt+Return", 11}, {"F11", 11}}));
+    EXPECT_EQ(p.settings.keys[kaMute], Names{}) << "no key at all, as asked";
+    EXPECT_EQ(p.settings.keys[kaRight], std::nullopt) << "left to its shipped keys";
+
+    EXPECT_EQ(Parse("").settings, Settings{});
+    EXPECT_EQ(Parse("scale = \"fit\"").settings.integerScale, false);
+}
+
+TEST(SettingsFileTest, WhatIsNotUnderstoodIsSkippedAndSaidOnceAndTheRestKept) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> skipped;
+    } cases[] = {
+        {"unknown names and wrong types",
+         "window = \"yes\"\n"
+         "scale = \"huge\"\n"
+         "colour = 3\n"
+         "marks = 1\n"
+         "keys = 5\n",
+         {"q.toml:1: 'window' takes true or false; skipped",
+          "q.toml:2: 'scale' takes \"fit\" or \"integer\"; skipped",
+          "q.toml:3: no setting is called 'colour'; skipped",
+          "q.toml:4: 'marks' takes true or false; skipped",
+          "q.toml:5: 'keys' is a table: [keys], then one line for each action; skipped"}},
+        {"keys of no action, and keys not named in quotes",
+         "[keys]\n"
+         "jump = [\"Up\"]\n"
+         "down = [\"S\", 4]\n"
+         "clockwise = true\n",
+         {"q.toml:2: no action is called 'jump'; the actions are left, right, down, "
+          "anticlockwise, clockwise, mute, pause and fullscreen; skipped",
+          "q.toml:3: 'down' takes key names in quotes, as [\"Left\", \"H\"]; skipped",
+          "q.toml:4: 'clockwise' takes key names in quotes, as [\"Left\", \"H\"]; skipped"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Parsed p = Parse(c.text);
+        EXPECT_EQ(p.skipped, c.skipped);
+        EXPECT_EQ(p.settings, Settings{});
+    }
+}
+
+TEST(SettingsFileTest, ALineTheParserCannotReadCostsOnlyItself) {
+    const struct {
+        const char* name;
+        std::string text;
+        int badLine;
+    } cases[] = {
+        {"no value", "window = true\nmarks =\nmute = true\n[keys]\nleft = [\"A\"]\n", 2},
+        {"no equals sign", "window = true\nmarks true\nmute = true\n[keys]\nleft = [\"A\"]\n", 2},
+        {"a name given twice", "window = true\nmute = true\nmute = false\n[keys]\nleft = [\"A\"]\n",
+         3},
+        {"bytes that are no UTF-8",
+         "window = true\nmute = \"\xff\"\nmute = true\n[keys]\nleft = [\"A\"]\n", 2},
+        {"a list left open at the end", "window = true\nmute = true\n[keys]\nleft = [\"A\"]\n"
+                                        "right = [\"B\",\n",
+         5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Parsed p = Parse(c.text);
+        ASSERT_GE(p.skipped.size(), 1u);
+        EXPECT_EQ(p.skipped.size(), 1u) << p.skipped.back();
+        EXPECT_TRUE(p.skipped[0].starts_with("q.toml:" + std::to_string(c.badLine) + ": "))
+            << p.skipped[0];
+        EXPECT_TRUE(p.skipped[0].ends_with("; skipped")) << p.skipped[0];
+        EXPECT_EQ(p.settings.window, true);
+        EXPECT_EQ(p.settings.mute, true);
+        EXPECT_EQ(p.settings.keys[kaLeft], (Names{{"A", 5 - (c.badLine == 5 ? 1 : 0)}}));
+    }
+}
+
+class SettingsLoadTest : public test::ScratchDirectoryTest {};
+
+TEST_F(SettingsLoadTest, AFileThatCannotBeReadGivesNoSettingsAndSaysWhy) {
+    using Problems = std::vector<SettingsProblem>;
+    Problems skipped;
+    EXPECT_EQ(LoadSettings(dir_ / "none.toml", skipped), Settings{});
+    EXPECT_EQ(skipped, Problems{}) << "no file is no settings, and no fault";
+
+    fs::create_directory(dir_ / "dir.toml");
+    EXPECT_EQ(LoadSettings(dir_ / "dir.toml", skipped), Settings{});
+    EXPECT_EQ(DescribeProblems("dir.toml", skipped),
+              std::vector<std::string>{
+                  "dir.toml: a directory, not a file; no settings taken from it"});
+    skipped.clear();
+    WriteBytes(dir_ / "large.toml", std::string(70000, '#'));
+    EXPECT_EQ(LoadSettings(dir_ / "large.toml", skipped), Settings{});
+    EXPECT_EQ(skipped, (Problems{{0, "too large for a settings file (70000 bytes; at most "
+                                     "65536); no settings taken from it"}}));
+
+    WriteBytes(dir_ / "good.toml", "mute = true\n");
+    skipped.clear();
+    EXPECT_EQ(LoadSettings(dir_ / "good.toml", skipped).mute, true);
+    EXPECT_EQ(skipped, Problems{});
+}
+
+// Permission bits do not stop root; the read is then made as nobody, and back.
+TEST_F(SettingsLoadTest, AFileThatMayNotBeReadSaysSo) {
+    WriteBytes(dir_ / "locked.toml", "mute = true\n");
+    fs::permissions(dir_ / "locked.toml", fs::perms::none);
+    fs::permissions(dir_, fs::perms(0755));
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        ASSERT_EQ(::seteuid(65534), 0);
+    }
+    std::vector<SettingsProblem> skipped;
+    const Settings settings = LoadSettings(dir_ / "locked.toml", skipped);
+    if (asRoot) {
+        ASSERT_EQ(::seteuid(0), 0);
+    }
+    EXPECT_EQ(settings, Settings{});
+    EXPECT_EQ(skipped, (std::vector<SettingsProblem>{
+                           {0, "Permission denied; no settings taken from it"}}));
+}
+
+TEST(SettingsPathTest, IsInTheXdgConfigHomeElseInHome) {
+    const auto saved = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    };
+    const auto restore = [](const char* name, const std::optional<std::string>& v) {
+        if (v)
+            ::setenv(name, v->c_str(), 1);
+        else
+            ::unsetenv(name);
+    };
+    const auto config = saved("XDG_CONFIG_HOME"), home = saved("HOME");
+    const struct {
+        const char* config;  // null: unset
+        const char* home;
+        std::optional<fs::path> file;
+    } cases[] = {
+        {"/cfg", "/home/p", "/cfg/quarnel/quarnel.toml"},
+        {nullptr, "/home/p", "/home/p/.config/quarnel/quarnel.toml"},
+        {"", "/home/p", "/home/p/.config/quarnel/quarnel.toml"},
+        {"relative", "/home/p", "/home/p/.config/quarnel/quarnel.toml"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.config ? c.config : "(unset)");
+        restore("XDG_CONFIG_HOME", c.config ? std::optional<std::string>(c.config) : std::nullopt);
+        restore("HOME", std::string(c.home));
+        EXPECT_EQ(SettingsFilePath(), c.file);
+    }
+    restore("XDG_CONFIG_HOME", config);
+    restore("HOME", home);
+}
+
+}  // namespace
+}  // namespace quarnel
