@@ -47,8 +47,21 @@ void SdlEventPump::Translate(const SDL_Event& event) {
                 events_.push_back(WindowEvent::Redraw);
             break;
         case SDL_KEYDOWN:
+            switch (devices_.PressedSwitch(event.key).value_or(kaLeft)) {
+                case kaMute:
+                    events_.push_back(WindowEvent::MuteSwitch);
+                    break;
+                case kaPause:
+                    events_.push_back(WindowEvent::PauseSwitch);
+                    break;
+                case kaFullScreen:
+                    if (side::HandlesWindowKeys())
+                        events_.push_back(WindowEvent::FullScreenSwitch);
+                    break;
+                default:
+                    break;
+            }
             if (!side::HandlesWindowKeys()) break;
-            if (IsFullScreenSwitch(event.key)) events_.push_back(WindowEvent::FullScreenSwitch);
             // Where no window manager takes Alt+F4 for itself, it is still the close command.
             if (event.key.keysym.sym == SDLK_F4 && (event.key.keysym.mod & KMOD_ALT) &&
                 !event.key.repeat)
