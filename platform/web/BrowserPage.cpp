@@ -29,6 +29,13 @@ EM_JS(void, page_ticked, (), {
     if (Module.quarnelTicked) Module.quarnelTicked();
 });
 
+EM_JS(void, page_show_muted, (int muted), {
+    if (Module.quarnelShowMuted) Module.quarnelShowMuted(muted != 0);
+});
+EM_JS(void, page_show_paused, (int paused), {
+    if (Module.quarnelShowPaused) Module.quarnelShowPaused(paused != 0);
+});
+
 }  // namespace
 
 bool PageActive() {
@@ -51,6 +58,12 @@ void Started() {
 }
 void Ticked() {
     page_ticked();
+}
+void ShowMuted(bool muted) {
+    page_show_muted(muted ? 1 : 0);
+}
+void ShowPaused(bool paused) {
+    page_show_paused(paused ? 1 : 0);
 }
 
 }  // namespace quarnel::browser

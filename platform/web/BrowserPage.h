@@ -18,5 +18,9 @@ void StoreScore();
 void Started();
 // A tick's frame is on the canvas.
 void Ticked();
+// The sound is off, or on again.
+void ShowMuted(bool muted);
+// The player has paused the game, or gone on.
+void ShowPaused(bool paused);
 
 }  // namespace quarnel::browser

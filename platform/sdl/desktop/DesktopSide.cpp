@@ -31,6 +31,12 @@ bool ToggleFullScreen(SDL_Window* window) {
     return true;
 }
 
+void ShowMuted(bool) {}
+
+bool ShowPaused(bool) {
+    return true;
+}
+
 bool ShowMessage(SDL_Window* parent, std::string_view title, std::string_view text) {
     const std::string t(title), m(text);
     // Over a window not yet shown the box would land wherever that window will be; on its own
