@@ -16,12 +16,16 @@ namespace {
 
 // A settings file is a few lines; anything much larger is not one.
 constexpr uint64_t MaxSettingsBytes = 64 * 1024;
+// Each line the parser cannot read costs a parse of the file: past this many the file is
+// garbled rather than mistyped, and is read no further.
+constexpr int MaxParseFaults = 50;
 
 class Reader {
   public:
     explicit Reader(std::vector<SettingsProblem>& skipped) : skipped_(skipped) {}
 
-    void Skip(int line, const std::string& what) { skipped_.push_back({line, what + "; skipped"}); }
+    void Skip(int line, const std::string& what) { Say(line, what + "; skipped"); }
+    void Say(int line, const std::string& what) { skipped_.push_back({line, what}); }
 
     void Bool(const toml::node& node, std::string_view name, std::optional<bool>& to) {
         if (const auto value = node.value_exact<bool>())
@@ -130,7 +134,7 @@ Settings ParseSettings(std::string_view text, std::vector<SettingsProblem>& skip
     std::set<int> blanked;
     // The parser stops at the first fault; the line it names is blanked and the rest read
     // again, so that one bad line costs only itself.
-    for (;;) {
+    for (int faults = 0;; ++faults) {
         toml::parse_result parsed = toml::parse(work);
         if (parsed) {
             Settings settings;
@@ -138,8 +142,19 @@ Settings ParseSettings(std::string_view text, std::vector<SettingsProblem>& skip
             return settings;
         }
         const toml::parse_error& error = parsed.error();
+        // The parser may quote the bytes it stumbled on: they are shown escaped.
+        const std::string what = EscapedPath(error.description());
         int line = static_cast<int>(error.source().begin.line);
-        reader.Skip(line, std::string(error.description()));
+        if (faults == MaxParseFaults && line >= 1 && line <= lines) {
+            reader.Say(line, "too many lines not understood; this one and the rest skipped");
+            work.resize(starts[line - 1]);
+            continue;
+        }
+        if (faults > MaxParseFaults) {
+            reader.Say(line, what + "; nothing taken from the file");
+            return {};
+        }
+        reader.Skip(line, what);
         // Where the fault shows only further on (a string or a list left open), the lines
         // before it are taken back one by one, from the nearest.
         while (line >= 1 && (line > lines || blanked.count(line))) --line;

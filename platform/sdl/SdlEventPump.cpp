@@ -84,6 +84,7 @@ void SdlEventPump::FollowFocus() {
         if (!active) side::FocusLost();
         events_.push_back(active ? WindowEvent::FocusGained : WindowEvent::FocusLost);
     }
+    if (side::MuteAsked()) events_.push_back(WindowEvent::MuteSwitch);
     // A pad's Back and Start, held, are the close command as Alt+F4 is.
     if (side::CanClose() && devices_.CloseRequested(std::chrono::steady_clock::now()))
         events_.push_back(WindowEvent::Close);

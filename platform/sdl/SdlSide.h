@@ -30,6 +30,9 @@ bool CanClose();
 bool ToggleFullScreen(SDL_Window* window);
 // The player has muted the sound or let it be heard again: a page shows it on its button.
 void ShowMuted(bool muted);
+// Whether the player has asked to switch the sound since the last call, other than by a key
+// (a page's button).
+bool MuteAsked();
 // The player has paused the game or gone on; true where the window is to show it itself (a page
 // shows it in its own words instead).
 bool ShowPaused(bool paused);

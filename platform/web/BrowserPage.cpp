@@ -32,6 +32,11 @@ EM_JS(void, page_ticked, (), {
 EM_JS(void, page_show_muted, (int muted), {
     if (Module.quarnelShowMuted) Module.quarnelShowMuted(muted != 0);
 });
+EM_JS(int, page_mute_asked, (), {
+    if (!Module.quarnelMuteAsked) return 0;
+    Module.quarnelMuteAsked = false;
+    return 1;
+});
 EM_JS(void, page_show_paused, (int paused), {
     if (Module.quarnelShowPaused) Module.quarnelShowPaused(paused != 0);
 });
@@ -64,6 +69,9 @@ void ShowMuted(bool muted) {
 }
 void ShowPaused(bool paused) {
     page_show_paused(paused ? 1 : 0);
+}
+bool MuteAsked() {
+    return page_mute_asked() != 0;
 }
 
 }  // namespace quarnel::browser

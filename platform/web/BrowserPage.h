@@ -22,5 +22,7 @@ void Ticked();
 void ShowMuted(bool muted);
 // The player has paused the game, or gone on.
 void ShowPaused(bool paused);
+// The page's mute button was pressed since the last call.
+bool MuteAsked();
 
 }  // namespace quarnel::browser

@@ -127,6 +127,18 @@ TEST(SettingsFileTest, ALineTheParserCannotReadCostsOnlyItself) {
     }
 }
 
+// Past fifty, the faults are not a player's slips: the rest of the file is left unread.
+TEST(SettingsFileTest, AGarbledFileIsReadNoFurtherThanItsFiftiethFault) {
+    std::string text = "mute = true\n";
+    for (int i = 0; i < 20000; ++i)
+        text += "= =\n";
+    const Parsed p = Parse(text);
+    ASSERT_EQ(p.skipped.size(), 51u);
+    EXPECT_EQ(p.skipped.back(), "q.toml:52: too many lines not understood; this one and the rest "
+                                "skipped");
+    EXPECT_EQ(p.settings.mute, true);
+}
+
 class SettingsLoadTest : public test::ScratchDirectoryTest {};
 
 TEST_F(SettingsLoadTest, AFileThatCannotBeReadGivesNoSettingsAndSaysWhy) {

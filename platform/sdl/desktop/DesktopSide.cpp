@@ -33,6 +33,10 @@ bool ToggleFullScreen(SDL_Window* window) {
 
 void ShowMuted(bool) {}
 
+bool MuteAsked() {
+    return false;
+}
+
 bool ShowPaused(bool) {
     return true;
 }

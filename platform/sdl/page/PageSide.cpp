@@ -40,6 +40,10 @@ void ShowMuted(bool muted) {
     browser::ShowMuted(muted);
 }
 
+bool MuteAsked() {
+    return browser::MuteAsked();
+}
+
 bool ShowPaused(bool paused) {
     browser::ShowPaused(paused);
     return false;
