@@ -126,6 +126,7 @@
 
   // The player's pause, said over the frame as the page says it stands without the focus.
   const word = document.createElement('div');
+  word.id = 'player-paused';
   word.textContent = 'Paused: press the pause key to play on';
   word.hidden = true;
   word.style.cssText = 'position: absolute; inset: 12px 0 auto 0; text-align: center; color: #fff;' +
