@@ -5,7 +5,10 @@
 #include <cerrno>
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <optional>
 #include <set>
+#include <utility>
 
 #include "base/DisplayPath.h"
 #include "platform/os/Directories.h"
@@ -104,6 +107,54 @@ class Reader {
     std::vector<SettingsProblem>& skipped_;
 };
 
+// The code point of the well-formed UTF-8 sequence at the start of `text`, and its length;
+// nothing for a byte that begins none.
+std::optional<std::pair<char32_t, std::size_t>> DecodeUtf8(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    char32_t cp = 0;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2, cp = lead & 0x1F;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3, cp = lead & 0x0F;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4, cp = lead & 0x07;
+    else
+        return std::nullopt;
+    if (text.size() < length) return std::nullopt;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return std::nullopt;
+        cp = cp << 6 | (byte(i) & 0x3F);
+    }
+    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < least[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+    return std::pair{cp, length};
+}
+
+// The line with every character beyond ASCII written as a TOML escape: the same text within
+// double quotes, and outside them no character TOML allows anyway. toml++ 3.3 misreads some
+// such characters where it looks for blanks, which it is then never given. Nothing for a line
+// that is not UTF-8.
+std::optional<std::string> Escaped(std::string_view line) {
+    std::string out;
+    out.reserve(line.size());
+    for (std::size_t i = 0; i < line.size();) {
+        if (static_cast<unsigned char>(line[i]) < 0x80) {
+            out += line[i++];
+            continue;
+        }
+        const auto decoded = DecodeUtf8(line.substr(i));
+        if (!decoded) return std::nullopt;
+        char escape[12];
+        const auto cp = static_cast<unsigned long>(decoded->first);
+        std::snprintf(escape, sizeof escape, cp > 0xFFFF ? "\\U%08lX" : "\\u%04lX", cp);
+        out += escape;
+        i += decoded->second;
+    }
+    return out;
+}
+
 // The start of each line of `text`, and its end.
 std::vector<std::size_t> LineStarts(std::string_view text) {
     std::vector<std::size_t> starts{0};
@@ -128,7 +179,18 @@ std::vector<std::string> DescribeProblems(std::string_view file,
 
 Settings ParseSettings(std::string_view text, std::vector<SettingsProblem>& skipped) {
     Reader reader(skipped);
-    std::string work(text);
+    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(ByteOrderMark)) text.remove_prefix(ByteOrderMark.size());
+    std::string work;
+    for (std::size_t start = 0, line = 1; start <= text.size(); ++line) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (const auto escaped = Escaped(text.substr(start, end - start)))
+            work += *escaped;
+        else
+            reader.Skip(static_cast<int>(line), "not UTF-8 text");
+        if (end < text.size()) work += '\n';
+        start = end + 1;
+    }
     const std::vector<std::size_t> starts = LineStarts(work);
     const int lines = static_cast<int>(starts.size()) - 1;
     std::set<int> blanked;

@@ -59,6 +59,12 @@ TEST(SettingsFileTest, EveryNameIsReadWithTheLinesOfItsKeys) {
     EXPECT_EQ(p.settings.keys[kaRight], std::nullopt) << "left to its shipped keys";
 
     EXPECT_EQ(Parse("").settings, Settings{});
+    // Letters beyond ASCII, in comments and in the names of keys; a byte-order mark before all.
+    const Parsed letters = Parse("\xEF\xBB\xBFmute = true  # \xC3\xA9t\xC3\xA9 \xEF\xBA\xA1\n"
+                                 "[keys]\nleft = [\"\xC3\xB6\", \"\xF0\x9F\x98\x80\"]\n");
+    EXPECT_EQ(letters.skipped, std::vector<std::string>{});
+    EXPECT_EQ(letters.settings.mute, true);
+    EXPECT_EQ(letters.settings.keys[kaLeft], (Names{{"\xC3\xB6", 3}, {"\xF0\x9F\x98\x80", 3}}));
     EXPECT_EQ(Parse("scale = \"fit\"").settings.integerScale, false);
 }
 
