@@ -33,9 +33,9 @@ PlayerSettings ReadPlayerSettings(std::FILE* err) {
                 skipped.push_back(
                     {name.line, "no key is called " + QuotedToken(name.name) + "; skipped"});
             else if (key->alt && IsHeldAction(action))
-                skipped.push_back({name.line, QuotedToken(name.name) + ": " +
-                                                  std::string(KeyActionName(action)) +
-                                                  " is held, and takes a key without Alt; skipped"});
+                skipped.push_back(
+                    {name.line, QuotedToken(name.name) + ": " + std::string(KeyActionName(action)) +
+                                    " is held, and takes a key without Alt; skipped"});
             else
                 keys.push_back(*key);
         }

@@ -2,8 +2,8 @@
 
 #include <toml++/toml.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -219,7 +219,8 @@ Settings ParseSettings(std::string_view text, std::vector<SettingsProblem>& skip
         reader.Skip(line, what);
         // Where the fault shows only further on (a string or a list left open), the lines
         // before it are taken back one by one, from the nearest.
-        while (line >= 1 && (line > lines || blanked.count(line))) --line;
+        while (line >= 1 && (line > lines || blanked.count(line)))
+            --line;
         if (line < 1) return {};
         blanked.insert(line);
         for (std::size_t i = starts[line - 1]; i + 1 < starts[line]; ++i)

@@ -7,8 +7,8 @@ constexpr std::array<std::string_view, KeyActionCount> ActionNames = {
     "left", "right", "down", "anticlockwise", "clockwise", "mute", "pause", "fullscreen"};
 
 // The state each move holds.
-constexpr std::array<InputState, kaClockwise + 1> MoveStates = {stLeft, stRight, stDown,
-                                                                stButton1, stButton2};
+constexpr std::array<InputState, kaClockwise + 1> MoveStates = {stLeft, stRight, stDown, stButton1,
+                                                                stButton2};
 
 }  // namespace
 

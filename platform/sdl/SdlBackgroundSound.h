@@ -45,7 +45,7 @@ class SdlBackgroundSound final : public SoundDevice, public WaveList {
     std::exception_ptr failure_;
     std::mutex muting_;  // between SetMuted and the device coming up
     bool muted_ = false;
-    bool up_ = false;    // the device is made, open or not
+    bool up_ = false;  // the device is made, open or not
     mutable std::thread starter_;
 };
 

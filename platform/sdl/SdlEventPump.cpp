@@ -55,8 +55,7 @@ void SdlEventPump::Translate(const SDL_Event& event) {
                     events_.push_back(WindowEvent::PauseSwitch);
                     break;
                 case kaFullScreen:
-                    if (side::HandlesWindowKeys())
-                        events_.push_back(WindowEvent::FullScreenSwitch);
+                    if (side::HandlesWindowKeys()) events_.push_back(WindowEvent::FullScreenSwitch);
                     break;
                 default:
                     break;

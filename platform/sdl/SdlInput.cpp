@@ -59,8 +59,8 @@ void SdlInput::ResolveKeys() {
 
 const std::vector<SDL_Scancode>& SdlInput::Scancodes(uint32_t code) const {
     static const std::vector<SDL_Scancode> None;
-    const auto key = std::find_if(keys_.begin(), keys_.end(),
-                                  [&](const BoundKey& k) { return k.code == code; });
+    const auto key =
+        std::find_if(keys_.begin(), keys_.end(), [&](const BoundKey& k) { return k.code == code; });
     return key == keys_.end() ? None : key->scancodes;
 }
 

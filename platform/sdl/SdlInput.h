@@ -72,7 +72,7 @@ class SdlInput final : public InputDevice {
         uint32_t code;  // as in the assignment table
         std::vector<SDL_Scancode> scancodes;
     };
-    std::vector<BoundKey> keys_;  // each code bound once, resolved for the layout
+    std::vector<BoundKey> keys_;                 // each code bound once, resolved for the layout
     std::bitset<SDL_NUM_SCANCODES> switchKeys_;  // keys held since they switched with Alt
     JoystickPtr joystick_;
     ControllerPtr controller_;  // the same device as joystick_, when SDL has a mapping for it

@@ -65,13 +65,14 @@ void SdlWindow::ShowPaused(bool paused) {
     }
     const SDL_Surface& frame = *frame_;
     if (!paused_ || paused_->w != frame.w || paused_->h != frame.h)
-        paused_.reset(SDL_CreateRGBSurfaceWithFormat(0, frame.w, frame.h, 16,
-                                                     SDL_PIXELFORMAT_RGB565));
+        paused_.reset(
+            SDL_CreateRGBSurfaceWithFormat(0, frame.w, frame.h, 16, SDL_PIXELFORMAT_RGB565));
     if (!paused_) return;
     for (int y = 0; y < frame.h; ++y)
-        std::memcpy(static_cast<uint8_t*>(paused_->pixels) + static_cast<ptrdiff_t>(y) * paused_->pitch,
-                    static_cast<const uint8_t*>(frame.pixels) + static_cast<ptrdiff_t>(y) * frame.pitch,
-                    static_cast<size_t>(frame.w) * sizeof(uint16_t));
+        std::memcpy(
+            static_cast<uint8_t*>(paused_->pixels) + static_cast<ptrdiff_t>(y) * paused_->pitch,
+            static_cast<const uint8_t*>(frame.pixels) + static_cast<ptrdiff_t>(y) * frame.pitch,
+            static_cast<size_t>(frame.w) * sizeof(uint16_t));
     PaintPaused(paused_->pixels, paused_->pitch, paused_->w, paused_->h);
     picture_->Show(*paused_);
 }

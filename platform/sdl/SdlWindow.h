@@ -48,7 +48,7 @@ class SdlWindow final : public FramePresenter, public Caption, public GameWindow
     WindowPtr window_;
     std::unique_ptr<WindowPicture> picture_;  // ended before the window
     std::string caption_;
-    bool presented_ = false;  // a frame has been shown
+    bool presented_ = false;              // a frame has been shown
     const SDL_Surface* frame_ = nullptr;  // the frame last presented, kept by its surface
     SurfacePtr paused_;                   // that frame as it shows paused
 };

@@ -60,8 +60,9 @@ TEST(SettingsFileTest, EveryNameIsReadWithTheLinesOfItsKeys) {
 
     EXPECT_EQ(Parse("").settings, Settings{});
     // Letters beyond ASCII, in comments and in the names of keys; a byte-order mark before all.
-    const Parsed letters = Parse("\xEF\xBB\xBFmute = true  # \xC3\xA9t\xC3\xA9 \xEF\xBA\xA1\n"
-                                 "[keys]\nleft = [\"\xC3\xB6\", \"\xF0\x9F\x98\x80\"]\n");
+    const Parsed letters = Parse(
+        "\xEF\xBB\xBFmute = true  # \xC3\xA9t\xC3\xA9 \xEF\xBA\xA1\n"
+        "[keys]\nleft = [\"\xC3\xB6\", \"\xF0\x9F\x98\x80\"]\n");
     EXPECT_EQ(letters.skipped, std::vector<std::string>{});
     EXPECT_EQ(letters.settings.mute, true);
     EXPECT_EQ(letters.settings.keys[kaLeft], (Names{{"\xC3\xB6", 3}, {"\xF0\x9F\x98\x80", 3}}));
@@ -115,8 +116,9 @@ TEST(SettingsFileTest, ALineTheParserCannotReadCostsOnlyItself) {
          3},
         {"bytes that are no UTF-8",
          "window = true\nmute = \"\xff\"\nmute = true\n[keys]\nleft = [\"A\"]\n", 2},
-        {"a list left open at the end", "window = true\nmute = true\n[keys]\nleft = [\"A\"]\n"
-                                        "right = [\"B\",\n",
+        {"a list left open at the end",
+         "window = true\nmute = true\n[keys]\nleft = [\"A\"]\n"
+         "right = [\"B\",\n",
          5},
     };
     for (const auto& c : cases) {
@@ -140,8 +142,9 @@ TEST(SettingsFileTest, AGarbledFileIsReadNoFurtherThanItsFiftiethFault) {
         text += "= =\n";
     const Parsed p = Parse(text);
     ASSERT_EQ(p.skipped.size(), 51u);
-    EXPECT_EQ(p.skipped.back(), "q.toml:52: too many lines not understood; this one and the rest "
-                                "skipped");
+    EXPECT_EQ(p.skipped.back(),
+              "q.toml:52: too many lines not understood; this one and the rest "
+              "skipped");
     EXPECT_EQ(p.settings.mute, true);
 }
 
@@ -155,14 +158,15 @@ TEST_F(SettingsLoadTest, AFileThatCannotBeReadGivesNoSettingsAndSaysWhy) {
 
     fs::create_directory(dir_ / "dir.toml");
     EXPECT_EQ(LoadSettings(dir_ / "dir.toml", skipped), Settings{});
-    EXPECT_EQ(DescribeProblems("dir.toml", skipped),
-              std::vector<std::string>{
-                  "dir.toml: a directory, not a file; no settings taken from it"});
+    EXPECT_EQ(
+        DescribeProblems("dir.toml", skipped),
+        std::vector<std::string>{"dir.toml: a directory, not a file; no settings taken from it"});
     skipped.clear();
     WriteBytes(dir_ / "large.toml", std::string(70000, '#'));
     EXPECT_EQ(LoadSettings(dir_ / "large.toml", skipped), Settings{});
-    EXPECT_EQ(skipped, (Problems{{0, "too large for a settings file (70000 bytes; at most "
-                                     "65536); no settings taken from it"}}));
+    EXPECT_EQ(skipped, (Problems{{0,
+                                  "too large for a settings file (70000 bytes; at most "
+                                  "65536); no settings taken from it"}}));
 
     WriteBytes(dir_ / "good.toml", "mute = true\n");
     skipped.clear();
@@ -185,8 +189,8 @@ TEST_F(SettingsLoadTest, AFileThatMayNotBeReadSaysSo) {
         ASSERT_EQ(::seteuid(0), 0);
     }
     EXPECT_EQ(settings, Settings{});
-    EXPECT_EQ(skipped, (std::vector<SettingsProblem>{
-                           {0, "Permission denied; no settings taken from it"}}));
+    EXPECT_EQ(skipped,
+              (std::vector<SettingsProblem>{{0, "Permission denied; no settings taken from it"}}));
 }
 
 TEST(SettingsPathTest, IsInTheXdgConfigHomeElseInHome) {
