@@ -156,7 +156,30 @@ grep -q "^tick $((paused_at + 1)) " "$gamedir/ticks.txt" ||
 note "paused at tick $paused_at (brightness $bright_shown against $bright_frame), went on"
 
 ###############################################################################################
-step "5. The close works while paused"
+step "5. Muted by the settings, the output is silent; M lets a turn be heard"
+muted_bytes=$(stat -c %s -- "$audio")
+((muted_bytes >= 44100)) || fail "the sound output wrote little" ">= 44100 bytes" "$muted_bytes"
+cmp_out=$(cmp -n "$muted_bytes" -- "$audio" /dev/zero 2>&1) ||
+    fail "sound came out, muted, though the shutter played" "all zero samples" "$cmp_out"
+xdotool key m
+log_poll
+caption=${captions[tick_now]}
+[[ $caption =~ $status_pattern ]] && ((BASH_REMATCH[3] != 0)) ||
+    fail "the piece is not falling any more" "a piece in the caption" "'$caption'"
+piece_bf=${BASH_REMATCH[3]}
+turned() { [[ $caption =~ $status_pattern ]] && ((BASH_REMATCH[3] != piece_bf)); }
+hold z turned
+heard_until=$((muted_bytes + 2 * 44100 * 4))
+heard() { (($(stat -c %s -- "$audio") >= heard_until)); }
+wait_for 60 "two more seconds of sound output" heard
+peak=$(dd if="$audio" bs=65536 iflag=skip_bytes,count_bytes skip="$muted_bytes" \
+    count=$((heard_until - muted_bytes)) status=none | od -An -v -td2 --endian=little -w32 |
+    awk '{ for (i = 1; i <= NF; i++) { v = $i < 0 ? -$i : $i; if (v > m) m = v } } END { print m + 0 }')
+((peak > 1000)) || fail "no sound after M and a turn" "a peak above 1000" "peak $peak"
+note "$muted_bytes bytes of silence while muted; peak $peak after M and a turn at tick $caption_tick"
+
+###############################################################################################
+step "6. The close works while paused"
 xdotool key q
 wait_for 30 "the game to pause at Q" game_paused
 xdotool key alt+F4
@@ -166,11 +189,7 @@ log_poll
 final_tick=$tick_now
 
 ###############################################################################################
-step "6. Muted: the output is silent; the game is its recording's headless replay"
-(($(stat -c %s -- "$audio") >= 44100)) || fail "the sound output wrote little" ">= 44100 bytes" \
-    "$(stat -c %s -- "$audio")"
-cmp_out=$(cmp -- "$audio" <(head -c "$(stat -c %s -- "$audio")" /dev/zero) 2>&1) ||
-    fail "sound came out, muted" "all zero samples" "$cmp_out"
+step "7. The game played, keys, pause and mute and all, is its recording's headless replay"
 (cd "$gamedir" && "$game" --headless --replay rec.qrp --trace trace.txt) >"$work/replay.log" 2>&1 ||
     fail "the headless replay: $(cat "$work/replay.log")"
 awk '$1 == "tick" { c = $0; sub(/^tick [0-9]+ [0-9]+ /, "", c); print $2, c }' \
@@ -179,10 +198,10 @@ mismatch=$(awk 'NR == FNR { t[$1] = $2; next } t[$1] != $2 { print "tick " $1 ":
     "$gamedir/trace.txt" "$gamedir/logged.txt" | head -n 3)
 [[ -z $mismatch && $(wc -l <"$gamedir/trace.txt") == "$final_tick" ]] ||
     fail "the captions shown differ from the headless replay's" "the trace's" "$mismatch"
-note "$(stat -c %s -- "$audio") bytes of silence; $final_tick ticks as the headless replay"
+note "$final_tick ticks as the headless replay"
 
 ###############################################################################################
-step "7. A directory in the settings file's place: said, and the game starts"
+step "8. A directory in the settings file's place: said, and the game starts"
 rm -f -- "$settings" "$gamedir/ticks.txt"
 mkdir -- "$settings"
 log_open "$gamedir/ticks.txt"
@@ -196,7 +215,7 @@ stop "$game_pid"
 game_pid=
 
 ###############################################################################################
-step "8. The headless program reads no settings"
+step "9. The headless program reads no settings"
 rmdir -- "$settings"
 printf 'mute = maybe\n' >"$settings"
 trace=$(cd "$gamedir" && HOME=$player "$game" --headless --replay "$gamedir/rec.qrp" --trace - \
