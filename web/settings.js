@@ -124,13 +124,18 @@
     }
   }, true);
 
-  // The player's pause, said over the frame as the page says it stands without the focus.
+  // The player's pause: the frame dimmed on the page (its pixels are left as they are) under a
+  // word that says so.
   const word = document.createElement('div');
   word.id = 'player-paused';
   word.textContent = 'Paused: press the pause key to play on';
   word.hidden = true;
-  word.style.cssText = 'position: absolute; inset: 12px 0 auto 0; text-align: center; color: #fff;' +
-      ' text-shadow: 0 0 4px #000; pointer-events: none;';
+  word.style.cssText = 'position: absolute; top: 45%; left: 50%; transform: translateX(-50%);' +
+      ' padding: 6px 14px; border-radius: 4px; background: rgba(0, 0, 0, 0.7); color: #fff;' +
+      ' font-size: 18px; pointer-events: none;';
   document.getElementById('screen').appendChild(word);
-  Module.quarnelShowPaused = (paused) => { word.hidden = !paused; };
+  Module.quarnelShowPaused = (paused) => {
+    word.hidden = !paused;
+    canvas.style.filter = paused ? 'brightness(0.5)' : '';
+  };
 })();
