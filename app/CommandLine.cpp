@@ -37,7 +37,7 @@ std::string UsageText() {
            "                  recording is shown first and the player takes over at its end\n"
            "  --record FILE   write the game as it is played to FILE, as a replay\n"
            "  --tick-log FILE write when each tick came, with its caption, and when the game\n"
-           "                  paused without the focus, for measuring and testing\n"
+           "                  paused (without the focus, or by the player), for testing\n"
            "  --data-dir DIR  first change into DIR, made with mode 0700 if missing: the\n"
            "                  best score and relative file names are then kept there;\n"
            "                  xdg names $XDG_DATA_HOME/quarnel (~/.local/share/quarnel)\n"
