@@ -108,10 +108,11 @@
     muteButton.setAttribute('aria-pressed', String(muted));
   };
 
-  // The player's own full-screen keys, beside F11 and Alt+Enter, which always switch.
+  // The player's own full-screen keys, beside F11 and Alt+Enter, which always switch; as the
+  // game's keys, those the page was loaded with.
+  const own = (load().keys || {}).fullscreen || [];
   document.addEventListener('keydown', (event) => {
     if (event.repeat || document.activeElement !== canvas) return;
-    const own = (load().keys || {}).fullscreen || [];
     const pressed = (event.key.length === 1 ? event.key.toUpperCase() : event.key).toLowerCase();
     for (const name of own) {
       const alt = /^alt\+/i.test(name);
