@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
-#include <set>
 #include <utility>
 
 #include "base/DisplayPath.h"
@@ -193,7 +192,11 @@ Settings ParseSettings(std::string_view text, std::vector<SettingsProblem>& skip
     }
     const std::vector<std::size_t> starts = LineStarts(work);
     const int lines = static_cast<int>(starts.size()) - 1;
-    std::set<int> blanked;
+    const auto blank = [&](int line) {
+        for (std::size_t i = starts[line - 1]; i + 1 < starts[line]; ++i)
+            if (work[i] != ' ' && work[i] != '\t' && work[i] != '\r') return false;
+        return true;
+    };
     // The parser stops at the first fault; the line it names is blanked and the rest read
     // again, so that one bad line costs only itself.
     for (int faults = 0;; ++faults) {
@@ -206,23 +209,23 @@ Settings ParseSettings(std::string_view text, std::vector<SettingsProblem>& skip
         const toml::parse_error& error = parsed.error();
         // The parser may quote the bytes it stumbled on: they are shown escaped.
         const std::string what = EscapedPath(error.description());
-        int line = static_cast<int>(error.source().begin.line);
-        if (faults == MaxParseFaults && line >= 1 && line <= lines) {
+        const int named = std::clamp(static_cast<int>(error.source().begin.line), 1, lines);
+        // Where the fault shows only further on, as at the end of a list left open, the
+        // nearest line before it that holds anything is the one skipped: each line is skipped
+        // and said once.
+        int line = named;
+        while (line >= 1 && blank(line))
+            --line;
+        if (line < 1 || faults > MaxParseFaults) {
+            reader.Say(named, what + "; nothing taken from the file");
+            return {};
+        }
+        if (faults == MaxParseFaults) {
             reader.Say(line, "too many lines not understood; this one and the rest skipped");
             work.resize(starts[line - 1]);
             continue;
         }
-        if (faults > MaxParseFaults) {
-            reader.Say(line, what + "; nothing taken from the file");
-            return {};
-        }
         reader.Skip(line, what);
-        // Where the fault shows only further on (a string or a list left open), the lines
-        // before it are taken back one by one, from the nearest.
-        while (line >= 1 && (line > lines || blanked.count(line)))
-            --line;
-        if (line < 1) return {};
-        blanked.insert(line);
         for (std::size_t i = starts[line - 1]; i + 1 < starts[line]; ++i)
             work[i] = ' ';
     }

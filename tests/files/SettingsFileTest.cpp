@@ -108,31 +108,51 @@ TEST(SettingsFileTest, ALineTheParserCannotReadCostsOnlyItself) {
     const struct {
         const char* name;
         std::string text;
-        int badLine;
+        std::vector<int> skippedLines;
+        int leftLine;  // where left = ["A"] is
     } cases[] = {
-        {"no value", "window = true\nmarks =\nmute = true\n[keys]\nleft = [\"A\"]\n", 2},
-        {"no equals sign", "window = true\nmarks true\nmute = true\n[keys]\nleft = [\"A\"]\n", 2},
-        {"a name given twice", "window = true\nmute = true\nmute = false\n[keys]\nleft = [\"A\"]\n",
-         3},
-        {"bytes that are no UTF-8",
-         "window = true\nmute = \"\xff\"\nmute = true\n[keys]\nleft = [\"A\"]\n", 2},
-        {"a list left open at the end",
-         "window = true\nmute = true\n[keys]\nleft = [\"A\"]\n"
-         "right = [\"B\",\n",
+        {"no value", "window = true\nmarks =\nmute = true\n[keys]\nleft = [\"A\"]\n", {2}, 5},
+        {"no equals sign",
+         "window = true\nmarks true\nmute = true\n[keys]\nleft = [\"A\"]\n",
+         {2},
          5},
+        {"a name given twice",
+         "window = true\nmute = true\nmute = false\n[keys]\nleft = [\"A\"]\n",
+         {3},
+         5},
+        {"bytes that are no UTF-8",
+         "window = true\nmute = \"\xff\"\nmute = true\n[keys]\nleft = [\"A\"]\n",
+         {2},
+         5},
+        {"a list left open at the end",
+         "window = true\nmute = true\n[keys]\nleft = [\"A\"]\nright = [\"B\",\n",
+         {5},
+         4},
+        // The parser sees the fault only at the end: the lines that hold anything are taken
+        // back from there, each said, until the rest reads.
+        {"a string left open over lines",
+         "window = true\nmute = true\n[keys]\nleft = [\"A\"]\nright = \"\"\"B\n\nC\n\n# d\n",
+         {5, 7, 9},
+         4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Parsed p = Parse(c.text);
-        ASSERT_GE(p.skipped.size(), 1u);
-        EXPECT_EQ(p.skipped.size(), 1u) << p.skipped.back();
-        EXPECT_TRUE(p.skipped[0].starts_with("q.toml:" + std::to_string(c.badLine) + ": "))
-            << p.skipped[0];
-        EXPECT_TRUE(p.skipped[0].ends_with("; skipped")) << p.skipped[0];
+        ASSERT_EQ(p.skipped.size(), c.skippedLines.size()) << testing::PrintToString(p.skipped);
+        for (size_t i = 0; i < p.skipped.size(); ++i) {
+            EXPECT_TRUE(
+                p.skipped[i].starts_with("q.toml:" + std::to_string(c.skippedLines[i]) + ": "))
+                << p.skipped[i];
+            EXPECT_TRUE(p.skipped[i].ends_with("; skipped")) << p.skipped[i];
+        }
         EXPECT_EQ(p.settings.window, true);
         EXPECT_EQ(p.settings.mute, true);
-        EXPECT_EQ(p.settings.keys[kaLeft], (Names{{"A", 5 - (c.badLine == 5 ? 1 : 0)}}));
+        EXPECT_EQ(p.settings.keys[kaLeft], (Names{{"A", c.leftLine}}));
     }
+    // A string left open on the first line takes every line with it, each said.
+    const Parsed none = Parse("\"\"\"\nwindow = true\n");
+    EXPECT_EQ(none.skipped.size(), 2u) << testing::PrintToString(none.skipped);
+    EXPECT_EQ(none.settings, Settings{});
 }
 
 // Past fifty, the faults are not a player's slips: the rest of the file is left unread.
