@@ -28,4 +28,9 @@ Expected<void, SystemError> EnterDirectory(const std::filesystem::path& dir);
 // database has for the user. Nothing when neither has one.
 std::optional<std::string> HomeDirectory();
 
+// Where the user's programs keep their settings, each in a folder of its own: on POSIX systems
+// $XDG_CONFIG_HOME, else ~/.config (a relative XDG_CONFIG_HOME is ignored, as XDG asks); on
+// Windows the user's application data folder. Nothing when no such place is known.
+std::optional<std::filesystem::path> SettingsDirectory();
+
 }  // namespace quarnel

@@ -34,6 +34,14 @@ bool CanClose();
 // Between full screen and a window; true when the window is to be drawn again now (a page
 // switches later, in its own time).
 bool ToggleFullScreen(SDL_Window* window);
+// The player has muted the sound or let it be heard again: a page shows it on its button.
+void ShowMuted(bool muted);
+// Whether the player has asked to switch the sound since the last call, other than by a key
+// (a page's button).
+bool MuteAsked();
+// The player has paused the game or gone on; true where the window is to show it itself (a page
+// shows it in its own words instead).
+bool ShowPaused(bool paused);
 // The message box over `parent`; false where none could be shown.
 bool ShowMessage(SDL_Window* parent, std::string_view title, std::string_view text);
 // Runs `work` on a thread of its own where the program has threads, else at once; the thread

@@ -32,6 +32,18 @@ EM_JS(void, page_keys_or_pad_used, (), {
     if (Module.quarnelKeysOrPadUsed) Module.quarnelKeysOrPadUsed();
 });
 
+EM_JS(void, page_show_muted, (int muted), {
+    if (Module.quarnelShowMuted) Module.quarnelShowMuted(muted != 0);
+});
+EM_JS(int, page_mute_asked, (), {
+    if (!Module.quarnelMuteAsked) return 0;
+    Module.quarnelMuteAsked = false;
+    return 1;
+});
+EM_JS(void, page_show_paused, (int paused), {
+    if (Module.quarnelShowPaused) Module.quarnelShowPaused(paused != 0);
+});
+
 }  // namespace
 
 bool PageActive() {
@@ -57,6 +69,15 @@ void Ticked() {
 }
 void KeysOrPadUsed() {
     page_keys_or_pad_used();
+}
+void ShowMuted(bool muted) {
+    page_show_muted(muted ? 1 : 0);
+}
+void ShowPaused(bool paused) {
+    page_show_paused(paused ? 1 : 0);
+}
+bool MuteAsked() {
+    return page_mute_asked() != 0;
 }
 
 }  // namespace quarnel::browser

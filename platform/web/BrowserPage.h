@@ -20,5 +20,11 @@ void Started();
 void Ticked();
 // The player uses a keyboard or a pad: the touch buttons go away until the next touch.
 void KeysOrPadUsed();
+// The sound is off, or on again.
+void ShowMuted(bool muted);
+// The player has paused the game, or gone on.
+void ShowPaused(bool paused);
+// The page's mute button was pressed since the last call.
+bool MuteAsked();
 
 }  // namespace quarnel::browser

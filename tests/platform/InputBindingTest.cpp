@@ -66,6 +66,41 @@ TEST(KeyBindingsTest, HeldKeysGiveTheirStates) {
     }
 }
 
+TEST(KeyBindingsTest, TheShippedBindingsGiveTheShippedTable) {
+    EXPECT_EQ(ShippedKeyBindings().Assigns(), ListsOf(KeyboardAssigns));
+    for (int a = 0; a < KeyActionCount; ++a)
+        EXPECT_EQ(KeyActionFromName(KeyActionName(static_cast<KeyAction>(a))), a);
+    EXPECT_EQ(KeyActionFromName("jump"), std::nullopt);
+}
+
+TEST(KeyBindingsTest, OwnKeysReplaceAMovesKeysAndLeaveTheRest) {
+    KeyBindings own = ShippedKeyBindings();
+    own.keys[kaLeft] = {{LetterKey('A')}, {vkPlatformKey + ';'}, {LetterKey('Q'), true}};
+    own.keys[kaClockwise] = {};
+    const KeyLists lists = own.Assigns();
+    const struct {
+        std::initializer_list<uint32_t> keys;
+        InputStates states;
+    } cases[] = {
+        {{LetterKey('A')}, Held({stLeft})},
+        {{vkPlatformKey + ';'}, Held({stLeft})},
+        {{LetterKey('H'), vkLeft, LetterKey('Q')}, {}},  // no longer left; Alt+Q is no move
+        {{vkReturn}, {}},
+        // X holds button 3 still, which no one rebinds; Up and button 9 keep theirs too.
+        {{LetterKey('X'), LetterKey('K'), FunctionKey(2)}, Held({stButton3, stUp, stButton9})},
+        {{LetterKey('L'), LetterKey('Z')}, Held({stRight, stButton1})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::vector<uint32_t>(c.keys)));
+        EXPECT_EQ(StatesFromKeys(lists,
+                                 [&](uint32_t key) {
+                                     return std::find(c.keys.begin(), c.keys.end(), key) !=
+                                            c.keys.end();
+                                 }),
+                  c.states);
+    }
+}
+
 TEST(JoystickBindingTest, AxesCountOnlyBeyondHalfTheirTravel) {
     const struct {
         int16_t raw;

@@ -25,9 +25,11 @@ class CountingWindow final : public GameWindow {
   public:
     void Redraw() override { ++redraws; }
     void ToggleFullScreen() override { ++switches; }
+    void ShowPaused(bool paused) override { shownPaused = paused; }
     const std::string& CaptionText() const override { return caption; }
     int redraws = 0;
     int switches = 0;
+    bool shownPaused = false;
     std::string caption;
 };
 
@@ -78,6 +80,48 @@ TEST_F(LiveLoopTest, TicksOnlyWhileTheGameIsActive) {
 
     EXPECT_TRUE(Turn({E::FocusGained}));
     EXPECT_EQ(loop_->Ticks(), 2u) << "the game goes on where it stood";
+}
+
+TEST_F(LiveLoopTest, ThePlayersPauseStopsTheTicksWhateverTheFocusAndTheSameKeyGoesOn) {
+    EXPECT_TRUE(Turn({E::FocusGained}));
+    EXPECT_EQ(loop_->Ticks(), 1u);
+
+    EXPECT_TRUE(Turn({E::PauseSwitch}));
+    EXPECT_TRUE(window_.shownPaused);
+    EXPECT_EQ(loop_->TimeToNext(TickTimer::Clock::now()), TickTimer::Clock::duration::max());
+    // Leaving the window and coming back does not end the player's pause.
+    EXPECT_TRUE(Turn({E::FocusLost}));
+    EXPECT_TRUE(Turn({E::FocusGained}));
+    WaitATick();
+    EXPECT_TRUE(Turn());
+    EXPECT_EQ(loop_->Ticks(), 1u) << "no tick while paused, however long";
+    EXPECT_TRUE(loop_->Paused());
+
+    EXPECT_TRUE(Turn({E::PauseSwitch}));
+    EXPECT_FALSE(window_.shownPaused);
+    EXPECT_EQ(loop_->Ticks(), 2u) << "the game goes on where it stood";
+    // Without the focus, going on waits for it to come back.
+    EXPECT_TRUE(Turn({E::PauseSwitch, E::FocusLost, E::PauseSwitch}));
+    WaitATick();
+    EXPECT_TRUE(Turn());
+    EXPECT_EQ(loop_->Ticks(), 2u);
+    EXPECT_TRUE(Turn({E::FocusGained}));
+    EXPECT_EQ(loop_->Ticks(), 3u);
+}
+
+TEST_F(LiveLoopTest, TheCloseWorksWhilePaused) {
+    EXPECT_TRUE(Turn({E::FocusGained, E::PauseSwitch}));
+    EXPECT_FALSE(Turn({E::Close}));
+    EXPECT_TRUE(ScoreSaved());
+}
+
+TEST_F(LiveLoopTest, TheMuteKeySwitchesTheSoundAndNotTheTicks) {
+    EXPECT_TRUE(Turn({E::FocusGained, E::MuteSwitch}));
+    EXPECT_TRUE(loop_->Muted());
+    WaitATick();
+    EXPECT_TRUE(Turn({E::MuteSwitch}));
+    EXPECT_FALSE(loop_->Muted());
+    EXPECT_EQ(loop_->Ticks(), 2u);
 }
 
 TEST_F(LiveLoopTest, WindowEventsReachTheWindowAndTheGameGoesOn) {

@@ -37,6 +37,16 @@ bool ToggleFullScreen(SDL_Window* window) {
     return true;
 }
 
+void ShowMuted(bool) {}
+
+bool MuteAsked() {
+    return false;
+}
+
+bool ShowPaused(bool) {
+    return true;
+}
+
 bool ShowMessage(SDL_Window* parent, std::string_view title, std::string_view text) {
     const std::string t(title), m(text);
     // Over a window not yet shown the box would land wherever that window will be; on its own

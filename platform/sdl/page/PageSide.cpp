@@ -36,6 +36,19 @@ bool ToggleFullScreen(SDL_Window*) {
     return false;
 }
 
+void ShowMuted(bool muted) {
+    browser::ShowMuted(muted);
+}
+
+bool MuteAsked() {
+    return browser::MuteAsked();
+}
+
+bool ShowPaused(bool paused) {
+    browser::ShowPaused(paused);
+    return false;
+}
+
 bool ShowMessage(SDL_Window*, std::string_view title, std::string_view text) {
     // SDL would call alert(), which stops the page; the page has a dialog of its own.
     return browser::ShowMessage(title, text);
