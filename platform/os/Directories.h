@@ -28,4 +28,9 @@ Expected<void, SystemError> EnterDirectory(const std::filesystem::path& dir);
 // database has for the user. Nothing when neither has one.
 std::optional<std::string> HomeDirectory();
 
+// Where the system keeps the game's data for the user when it has a place of its own for
+// programs' data (Windows: Quarnel in the roaming application data folder); nothing where the
+// XDG rules say instead.
+std::optional<std::filesystem::path> SystemDataHome();
+
 }  // namespace quarnel

@@ -29,4 +29,8 @@ std::optional<std::string> HomeDirectory() {
     return std::string(home);
 }
 
+std::optional<std::filesystem::path> SystemDataHome() {
+    return std::nullopt;
+}
+
 }  // namespace quarnel
