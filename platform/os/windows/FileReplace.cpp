@@ -42,6 +42,8 @@ Expected<DWORD, ReplaceError> CheckTarget(const fs::path& target) {
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(handle, &info)) return ByLastError();
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return NotPlainFile();
+    // The player's own mark against changes, which an administrator's write would pass over.
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) return BySystem({EACCES});
     constexpr DWORD Kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     const DWORD kept = info.dwFileAttributes & Kept;
