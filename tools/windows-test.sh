@@ -32,7 +32,6 @@ mkdir -p -- "$WINEPREFIX"
 wineserver -p >/dev/null 2>&1 </dev/null
 trap 'wineserver -k 2>/dev/null || true' EXIT
 wine wineboot -i >/dev/null 2>&1 </dev/null
-wineserver -w
 # A CJK font, so that the Japanese of the game's boxes shows as letters: Windows finds the
 # letters its box font lacks through its font links.
 cp /usr/share/fonts/truetype/wqy/wqy-zenhei.ttc "$WINEPREFIX/drive_c/windows/Fonts/"
@@ -60,12 +59,12 @@ same() {
     echo "   same: $3 ($(stat -c %s -- "$1") bytes)"
 }
 for replay in demo random; do
-    src=replays/demo.qrp
+    src=$root/replays/demo.qrp
     [[ $replay == random ]] && src=$work/native/random.qrp
     for draws in "" --trace-draws; do
         name=$replay${draws:+-draws}
         (cd "$work/native" && rm -f score.atb &&
-            "$native" --headless --replay "$(realpath "$src")" --trace "$name.trace" $draws 2>/dev/null)
+            "$native" --headless --replay "$src" --trace "$name.trace" $draws 2>/dev/null)
         wreplay=$([[ $replay == demo ]] && echo démo.qrp || echo random.qrp)
         (cd "$wdir" && rm -f score.atb &&
             wine "$exe" --headless --replay "$wreplay" --trace "$name.trace" $draws 2>/dev/null)
