@@ -118,6 +118,11 @@ int RunLive(const CommandLine& options, const std::filesystem::path& highScoreFi
         p.sdl->HideCursor();
         p.events.emplace(window.Handle(), devices);
         p.loop.emplace(form, window, input, p.recorder, p.log, *p.signals);
+        p.signals->OnSessionEnd([&p] {
+            (void)p.loop->Turn({});  // sees the stop, and closes as for a signal
+            (void)p.recorder.Close();
+            return p.loop->ExitStatus();
+        });
         RunMainLoop(*p.events, *p.loop);
     } catch (const std::exception& e) {
         Report(err, e.what());

@@ -37,8 +37,8 @@ Expected<void, std::string> MakeAndEnterDirectory(const fs::path& dir) {
                           made.error().system.Message());
     }
     if (const auto entered = EnterDirectory(dir); !entered)
-        return Unexpected("cannot enter the data directory " + QuotedPath(Utf8FromPath(dir)) + ": " +
-                          entered.error().Message());
+        return Unexpected("cannot enter the data directory " + QuotedPath(Utf8FromPath(dir)) +
+                          ": " + entered.error().Message());
     return {};
 }
 

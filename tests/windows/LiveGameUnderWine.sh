@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows game under wine on an Xvfb display of its own, in the prefix WINEPREFIX names:
 # the first start's box shows its Japanese in letters, the title on screen is the native
-# game's title frame pixel for pixel, Z starts a game, and Alt+F4 closes it, saving the score.
+# game's title frame pixel for pixel, Z starts a game, Alt+F4 closes it, saving the score, and
+# the session's end (logoff, shutdown) does the same.
 # Usage: LiveGameUnderWine.sh QUARNEL.EXE NATIVE-QUARNEL
 set -euo pipefail
 exe=$(readlink -f -- "$1")
@@ -94,4 +95,20 @@ wait_for 60 "the game to end after Alt+F4" game_ended
 ((game_status == 0)) || fail "the game's exit status" 0 "$game_status"
 [[ -f $gamedir/score.atb && $(od -An -c "$gamedir/score.atb" | tr -s ' ') == " 0 \r \n" ]] ||
     fail "score.atb was not saved as 0 CR LF"
+note "exit status 0, score.atb saved"
+
+###############################################################################################
+step "5. The session's end (logoff, shutdown) saves and ends the game"
+printf ' 7' >"$gamedir/score.atb"  # written back as the game writes it, when it saves
+log_open "$gamedir/ticks2.txt"
+(cd "$gamedir" && exec wine "$exe" --window --tick-log ticks2.txt 2>game.err) &
+game_pid=$!
+wait_for 60 "the game's window to show" find_main
+activate
+wait_tick 2
+wine wineboot --end-session >/dev/null 2>&1
+wait_for 60 "the game to end with the session" game_ended
+((game_status == 0)) || fail "the game's exit status at the session's end" 0 "$game_status"
+[[ $(od -An -c "$gamedir/score.atb" | tr -s ' ') == " 7 \r \n" ]] ||
+    fail "score.atb was not saved at the session's end" "7 CR LF" "$(od -An -c "$gamedir/score.atb")"
 note "exit status 0, score.atb saved"

@@ -50,8 +50,8 @@ FileHandle::~FileHandle() {
 Expected<FileHandle, SystemError> FileHandle::OpenToRead(const std::filesystem::path& path) {
     // A device is refused by what it is, without opening it: a serial port would be taken from
     // whatever uses it. The null device stands in, so that Info says what it is.
-    const std::filesystem::path opened = IsDeviceName(path) ? std::filesystem::path(L"\\\\.\\NUL")
-                                                            : path;
+    const std::filesystem::path opened =
+        IsDeviceName(path) ? std::filesystem::path(L"\\\\.\\NUL") : path;
     // Backup semantics let a directory open too, so that Info can name it.
     return OpenNative(opened, GENERIC_READ, ShareAll, OPEN_EXISTING,
                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN);

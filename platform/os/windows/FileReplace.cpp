@@ -31,8 +31,9 @@ Failure NotPlainFile() {
 // write. What the file had for attributes is kept.
 Expected<DWORD, ReplaceError> CheckTarget(const fs::path& target) {
     if (IsDeviceName(target)) return NotPlainFile();
-    auto file = OpenNative(target, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+    auto file =
+        OpenNative(target, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
     if (!file) {
         if (file.error().number == ENOENT) return DWORD{FILE_ATTRIBUTE_NORMAL};
         return BySystem(file.error());
@@ -90,7 +91,8 @@ Expected<void, ReplaceError> Replace(const fs::path& target, std::string_view co
     if (done && hook) hook(ReplaceStep::Synced);
     // The side file must be closed before it can take the file's name.
     if (const auto closed = side.Close(); done && !closed) done = closed;
-    if (done && !::SetFileAttributesW(sideName.c_str(), *attributes)) done = Unexpected(LastError());
+    if (done && !::SetFileAttributesW(sideName.c_str(), *attributes))
+        done = Unexpected(LastError());
     // A rename within the folder: the name is the old file or the new one, never a part.
     if (done && !::MoveFileExW(sideName.c_str(), target.c_str(),
                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))

@@ -94,8 +94,8 @@ bool IsDeviceName(const std::filesystem::path& path) {
         name.pop_back();
     for (wchar_t& c : name)
         c = static_cast<wchar_t>(std::towupper(c));
-    static constexpr std::array<const wchar_t*, 6> Plain{L"CON", L"PRN", L"AUX", L"NUL",
-                                                         L"CONIN$", L"CONOUT$"};
+    static constexpr std::array<const wchar_t*, 6> Plain{L"CON", L"PRN",    L"AUX",
+                                                         L"NUL", L"CONIN$", L"CONOUT$"};
     if (std::find(Plain.begin(), Plain.end(), name) != Plain.end()) return true;
     return name.size() == 4 && (name.starts_with(L"COM") || name.starts_with(L"LPT")) &&
            name[3] >= L'1' && name[3] <= L'9';

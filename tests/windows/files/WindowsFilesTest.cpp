@@ -59,8 +59,8 @@ bool Exists(const fs::path& file) {
         fs::path ready = file, release = file;
         ready += L".held";
         release += L".release";
-        ::CloseHandle(::CreateFileW(ready.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
-                                    nullptr));
+        ::CloseHandle(
+            ::CreateFileW(ready.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
         for (int waited = 0; waited < 6000 && !Exists(release); ++waited)
             ::Sleep(10);
         ::CloseHandle(held);
@@ -178,7 +178,8 @@ TEST_F(WindowsFilesTest, NamesOutsideTheCodePage) {
     EXPECT_EQ(replay->seed, 9u);
 
     TraceOutput trace;
-    ASSERT_TRUE(trace.Open(folderText + "\\tr\xc3\xa0" "ce.txt"));
+    ASSERT_TRUE(trace.Open(folderText + "\\tr\xc3\xa0"
+                                        "ce.txt"));
     ASSERT_TRUE(trace.Finish());
     EXPECT_TRUE(Exists(folder / L"tr\u00e0ce.txt"));
 
