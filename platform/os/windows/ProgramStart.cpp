@@ -8,6 +8,7 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/os/windows/Native.h"
 
@@ -51,8 +52,11 @@ void ConnectStandardStreams() {
         if (!err) ToConsole(stderr, L"CONOUT$", L"w", STD_ERROR_HANDLE);
         if (!Usable(STD_INPUT_HANDLE)) ToConsole(stdin, L"CONIN$", L"r", STD_INPUT_HANDLE);
     }
-    // The program's text is UTF-8.
-    ::SetConsoleOutputCP(CP_UTF8);
+    // The program's text is UTF-8; the console gets its own code page back at the end, as it
+    // is the one cmd goes on with.
+    static const UINT consolePage = ::GetConsoleOutputCP();
+    if (consolePage != 0 && consolePage != CP_UTF8 && ::SetConsoleOutputCP(CP_UTF8))
+        std::atexit([] { ::SetConsoleOutputCP(consolePage); });
     ::_setmode(::_fileno(stdout), _O_BINARY);
     ::_setmode(::_fileno(stderr), _O_BINARY);
     ::_setmode(::_fileno(stdin), _O_BINARY);
