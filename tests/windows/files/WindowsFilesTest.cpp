@@ -16,6 +16,7 @@
 
 #include "base/DisplayPath.h"
 #include "base/Utf8Path.h"
+#include "platform/os/StopSignals.h"
 #include "replay/ReplayFile.h"
 #include "replay/TraceOutput.h"
 #include "score/DataDirectory.h"
@@ -52,6 +53,14 @@ bool Exists(const fs::path& file) {
     const std::wstring what = order.substr(0, first);
     const std::wstring arg = order.substr(first + 1, second - first - 1);
     const fs::path file = order.substr(second + 1);
+    if (what == L"stop") {
+        // A console of its own, so that the event goes to this process alone.
+        StopSignals signals;
+        if (!::GenerateConsoleCtrlEvent(std::stoul(arg), 0)) ::ExitProcess(6);
+        for (int waited = 0; waited < 6000 && !signals.Received(); ++waited)
+            ::Sleep(10);
+        ::ExitProcess(signals.Received() ? 0 : 5);
+    }
     if (what == L"hold") {
         const HANDLE held = ::CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
                                           std::stoul(arg), nullptr, OPEN_EXISTING, 0, nullptr);
@@ -85,14 +94,14 @@ bool Exists(const fs::path& file) {
 
 class Child {
   public:
-    explicit Child(const std::wstring& order) {
+    explicit Child(const std::wstring& order, DWORD flags = 0) {
         wchar_t self[MAX_PATH];
         ::GetModuleFileNameW(nullptr, self, MAX_PATH);
         ::SetEnvironmentVariableW(L"QUARNEL_TEST_CHILD", order.c_str());
         STARTUPINFOW start{};
         start.cb = sizeof start;
         std::wstring command = L"\"" + std::wstring(self) + L"\"";
-        started_ = ::CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+        started_ = ::CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, flags, nullptr,
                                     nullptr, &start, &process_);
         ::SetEnvironmentVariableW(L"QUARNEL_TEST_CHILD", nullptr);
     }
@@ -279,6 +288,14 @@ TEST_F(WindowsFilesTest, SaveKilledAtEachStepLeavesAWholeFile) {
         EXPECT_EQ(ReadBytes(Score()), "88\r\n");
         EXPECT_EQ(Entries(), std::vector<std::wstring>{L"score.atb"});
     }
+}
+
+// Ctrl+C in the console is a stop, as SIGINT is on Linux: the game saves and ends at the next
+// turn of its loop. (Wine sends no Ctrl+Break, nor the console's close, to check the others by.)
+TEST(WindowsStopSignals, CtrlCIsAStop) {
+    Child child(L"stop " + std::to_wstring(CTRL_C_EVENT) + L" -", CREATE_NEW_CONSOLE);
+    ASSERT_TRUE(child.Started());
+    EXPECT_EQ(child.Wait(), 0u);
 }
 
 }  // namespace
