@@ -72,8 +72,12 @@ for replay in demo random; do
         same "$wdir/score.atb" "$work/native/score.atb" "score.atb after $name"
     done
 done
-(cd "$wdir" && wine "$exe" --headless --replay démo.qrp --trace - 2>/dev/null) >"$work/stdout.trace"
-same "$work/stdout.trace" "$work/native/demo.trace" "demo trace to standard output"
+(cd "$wdir" && wine "$exe" --headless --replay - --trace - 2>/dev/null <démo.qrp) >"$work/stdout.trace"
+same "$work/stdout.trace" "$work/native/demo.trace" "demo from standard input, trace to standard output"
+# A pipe, not a file: the point of the cat.
+# shellcheck disable=SC2002
+(cd "$wdir" && cat démo.qrp | wine "$exe" --headless --replay - --trace - 2>/dev/null) >"$work/pipe.trace"
+same "$work/pipe.trace" "$work/native/demo.trace" "demo through a pipe, trace to a pipe"
 same "$work/native/demo-draws.trace" tests/data/demo.trace "native demo trace and tests/data/demo.trace"
 (cd "$work/native" && "$native" --headless --replay "$root/replays/demo.qrp" --frames frames 2>/dev/null)
 (cd "$wdir" && wine "$exe" --headless --replay démo.qrp --frames "fràmes" 2>/dev/null)
@@ -85,8 +89,10 @@ echo "   same: all $frames frames of the demo"
 for bad in NUL CON COM1 "$wdir"; do
     status=0
     wine "$exe" --headless --replay "$bad" 2>"$work/refused.txt" || status=$?
-    ((status == 2)) && grep -q "not a regular file\|No such" "$work/refused.txt" ||
-        { echo "FAIL: --replay $bad: status $status: $(cat "$work/refused.txt")"; exit 1; }
+    if ((status != 2)) || ! grep -q "not a regular file" "$work/refused.txt"; then
+        echo "FAIL: --replay $bad: status $status: $(cat "$work/refused.txt")"
+        exit 1
+    fi
 done
 echo "   refused at once: NUL, CON, COM1, a folder"
 took "headless against the native game"

@@ -86,7 +86,13 @@ Expected<FileInfo, SystemError> FileHandle::Info() const {
             return FileInfo{FileKind::Other, 0};
     }
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!::GetFileInformationByHandle(handle, &info)) return Unexpected(LastError());
+    if (!::GetFileInformationByHandle(handle, &info)) {
+        // Some handles a program is given (wine's for a redirected standard input) answer only
+        // for their size; a directory is no such handle.
+        LARGE_INTEGER size{};
+        if (!::GetFileSizeEx(handle, &size)) return Unexpected(LastError());
+        return FileInfo{FileKind::Regular, static_cast<uint64_t>(size.QuadPart)};
+    }
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return FileInfo{FileKind::Directory, 0};
     const uint64_t size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     return FileInfo{FileKind::Regular, size};
