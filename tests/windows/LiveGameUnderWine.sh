@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows game under wine on an Xvfb display of its own, in the prefix WINEPREFIX names:
 # the first start's box shows its Japanese in letters, the title on screen is the native
-# game's title frame pixel for pixel, Z starts a game, Alt+F4 closes it, saving the score, and
+# game's title frame pixel for pixel, Z starts a game, Alt+F4 closes it, saving the score (and
+# what it recorded replays natively as it was shown), and
 # the session's end (logoff, shutdown) does the same.
 # Usage: LiveGameUnderWine.sh QUARNEL.EXE NATIVE-QUARNEL
 set -euo pipefail
@@ -30,7 +31,7 @@ start_x
 
 ###############################################################################################
 step "1. A first start: the box says the score file is missing, its Japanese in letters"
-(cd "$gamedir" && exec wine "$exe" --window --tick-log ticks.txt 2>game.err) &
+(cd "$gamedir" && exec wine "$exe" --window --tick-log ticks.txt --record game.qrp 2>game.err) &
 game_pid=$!
 # Wine names the box as the game names it; it is the window of that name that is not 640 wide.
 find_wine_box() {
@@ -80,12 +81,17 @@ differing=$(compare -metric AE "$out/title.png" "$work/reference/frames/000001.b
 note "window $main, 640x480: the title equals the native frame, pixel for pixel"
 
 ###############################################################################################
-step "3. Z starts a game"
+step "3. Z starts a game, played on for forty ticks with Down held"
 resume_game
 started_game() { log_poll; [[ ${captions[tick_now]} != "$title_caption" ]]; }
 xdotool keydown z
 wait_for 60 "a tick with the game's caption after Z" started_game
 xdotool keyup z
+note "tick $tick_now: ${captions[tick_now]}"
+# Some play for the recording.
+xdotool keydown Down
+wait_tick $((tick_now + 40))
+xdotool keyup Down
 note "tick $tick_now: ${captions[tick_now]}"
 
 ###############################################################################################
@@ -96,6 +102,17 @@ wait_for 60 "the game to end after Alt+F4" game_ended
 [[ -f $gamedir/score.atb && $(od -An -c "$gamedir/score.atb" | tr -s ' ') == " 0 \r \n" ]] ||
     fail "score.atb was not saved as 0 CR LF"
 note "exit status 0, score.atb saved"
+# What was played, recorded under wine, is the same game to the native program: every tick's
+# caption on screen is the caption of its tick in the native replay.
+(cd "$work/reference" && "$native" --headless --replay "$gamedir/game.qrp" --trace game.trace) \
+    >"$work/replay.log" 2>&1 || fail "the native replay of the recording failed: $(cat "$work/replay.log")"
+awk '$1 == "tick" { print $2, $4 }' "$gamedir/ticks.txt" >"$work/shown.txt"
+awk '{ print $1, $2 }' "$work/reference/game.trace" | head -n "$(wc -l <"$work/shown.txt")" \
+    >"$work/replayed.txt"
+cmp -s "$work/shown.txt" "$work/replayed.txt" ||
+    fail "the native replay of the recording differs from what was shown" \
+        "$(diff "$work/replayed.txt" "$work/shown.txt" | sed -n 2p)" "$(diff "$work/replayed.txt" "$work/shown.txt" | sed -n 4p)"
+note "the native replay of the recording shows the same $(wc -l <"$work/shown.txt") captions"
 
 ###############################################################################################
 step "5. The session's end (logoff, shutdown) saves and ends the game"
