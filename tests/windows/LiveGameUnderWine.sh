@@ -2,8 +2,8 @@
 # The Windows game under wine on an Xvfb display of its own, in the prefix WINEPREFIX names:
 # the first start's box shows its Japanese in letters, the title on screen is the native
 # game's title frame pixel for pixel, Z starts a game, Alt+F4 closes it, saving the score (and
-# what it recorded replays natively as it was shown), and
-# the session's end (logoff, shutdown) does the same.
+# what it recorded replays natively as it was shown), and the session's end (logoff,
+# shutdown) saves and ends it too.
 # Usage: LiveGameUnderWine.sh QUARNEL.EXE NATIVE-QUARNEL
 set -euo pipefail
 exe=$(readlink -f -- "$1")
