@@ -100,6 +100,9 @@ took "headless against the native game"
 bash tests/windows/LiveGameUnderWine.sh "$exe" "$native"
 took "live game under wine on Xvfb"
 
+# The live test's wine server was for its display alone.
+wineserver -k 2>/dev/null || true
+wineserver -p >/dev/null 2>&1 </dev/null
 bash tests/windows/InstallerUnderWine.sh build-windows/quarnel-*-win64-setup.exe
 took "installer under wine"
 echo "-- the Windows steps took $((SECONDS - started_at)) s in all"

@@ -28,6 +28,10 @@ log_open "$gamedir/ticks.txt"
 keep_on_failure() { cp -- "$gamedir"/* "$out"/ 2>/dev/null; }
 
 start_x
+# Wine's desktop process keeps the display it was started with: one started by a run without a
+# display cannot show windows on this one. The prefix's wine server starts afresh, here.
+wineserver -k 2>/dev/null || true
+wineserver -p30 >/dev/null 2>&1 </dev/null
 
 ###############################################################################################
 step "1. A first start: the box says the score file is missing, its Japanese in letters"
