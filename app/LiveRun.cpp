@@ -119,6 +119,11 @@ int RunLive(const CommandLine& options, const KeyBindings& keys,
         p.events.emplace(window.Handle(), devices);
         p.loop.emplace(form, window, input, p.recorder, p.log, *p.signals);
         if (options.mute) p.loop->SetMuted(true);
+        p.signals->OnSessionEnd([&p] {
+            (void)p.loop->Turn({});  // sees the stop, and closes as for a signal
+            (void)p.recorder.Close();
+            return p.loop->ExitStatus();
+        });
         RunMainLoop(*p.events, *p.loop);
     } catch (const std::exception& e) {
         Report(err, e.what());

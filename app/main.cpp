@@ -7,12 +7,14 @@
 #include "app/LiveRun.h"
 #include "app/PlayerSettings.h"
 #include "base/Report.h"
+#include "platform/os/ProgramStart.h"
 #include "score/DataDirectory.h"
 #include "score/HighScoreFile.h"
 
 int main(int argc, char** argv) {
     using namespace quarnel;
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    ConnectStandardStreams();
+    const std::vector<std::string> args = ProgramArguments(argc, argv);
     const auto parsed = ParseCommandLine(args);
     if (!parsed) {
         Report(stderr, parsed.error());

@@ -33,4 +33,9 @@ std::optional<std::string> HomeDirectory();
 // Windows the user's application data folder. Nothing when no such place is known.
 std::optional<std::filesystem::path> SettingsDirectory();
 
+// Where the system keeps the game's data for the user when it has a place of its own for
+// programs' data (Windows: Quarnel in the roaming application data folder); nothing where the
+// XDG rules say instead.
+std::optional<std::filesystem::path> SystemDataHome();
+
 }  // namespace quarnel

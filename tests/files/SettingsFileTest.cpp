@@ -4,7 +4,9 @@
 #include "settings/Settings.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -194,6 +196,8 @@ TEST_F(SettingsLoadTest, AFileThatCannotBeReadGivesNoSettingsAndSaysWhy) {
     EXPECT_EQ(skipped, Problems{});
 }
 
+// POSIX permissions and XDG paths; Windows has its own in tests/windows.
+#ifndef _WIN32
 // Permission bits do not stop root; the read is then made as nobody, and back.
 TEST_F(SettingsLoadTest, AFileThatMayNotBeReadSaysSo) {
     WriteBytes(dir_ / "locked.toml", "mute = true\n");
@@ -244,6 +248,7 @@ TEST(SettingsPathTest, IsInTheXdgConfigHomeElseInHome) {
     restore("XDG_CONFIG_HOME", config);
     restore("HOME", home);
 }
+#endif
 
 }  // namespace
 }  // namespace quarnel

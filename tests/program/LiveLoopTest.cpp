@@ -151,12 +151,22 @@ TEST_F(LiveLoopTest, SuspendSavesTheBestScoreAndTheGameGoesOn) {
 }
 
 TEST_F(LiveLoopTest, AFailedSaveAtTheCloseIsShownOnceThenTheCloseGoesOn) {
+#ifdef _WIN32
+    // No symbolic links without privileges here: a read-only file, read but never replaced.
+    const fs::path score = dir_ / HighScoreFileName;
+    WriteBytes(score, "5\r\n");
+    fs::permissions(score, fs::perms::owner_read);
+#else
     // A link to a directory that is not there: no file to read, none can be made.
     fs::create_symlink("gone/score.atb", dir_ / HighScoreFileName);
+#endif
     Start();
     EXPECT_TRUE(Turn({E::Close})) << "the player is told, and the game goes on";
     EXPECT_FALSE(Turn({E::Close}));
     EXPECT_EQ(loop_->ExitStatus(), 1);
+#ifdef _WIN32
+    fs::permissions(score, fs::perms::owner_all);
+#endif
 }
 
 }  // namespace

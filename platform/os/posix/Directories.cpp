@@ -37,4 +37,8 @@ std::optional<std::filesystem::path> SettingsDirectory() {
     return std::filesystem::path(*home) / ".config";
 }
 
+std::optional<std::filesystem::path> SystemDataHome() {
+    return std::nullopt;
+}
+
 }  // namespace quarnel
