@@ -17,9 +17,10 @@ bool ParseDigits(const std::string& text, Int& value) {
 
 std::string UsageText() {
     return "Usage: quarnel [--window] [--scale fit|integer] [--seed N] [--replay FILE]\n"
-           "               [--record FILE] [--tick-log FILE] [--data-dir DIR|xdg]\n"
+           "               [--record FILE] [--tick-log FILE] [--data-dir DIR|xdg] [--marks]\n"
+           "               [--mute]\n"
            "       quarnel --headless --replay FILE [--seed N] [--ticks N]\n"
-           "               [--trace FILE|- [--trace-draws]] [--frames DIR]\n"
+           "               [--trace FILE|- [--trace-draws]] [--frames DIR] [--marks]\n"
            "               [--data-dir DIR|xdg]\n"
            "       quarnel -h|--help | -V|--version\n"
            "\n"
@@ -30,13 +31,18 @@ std::string UsageText() {
            "  --scale fit|integer\n"
            "                  fit: the picture as large as fits (the default); integer:\n"
            "                  the largest whole multiple of 640 x 480 that fits, centred\n"
+           "  --mute          start with the sound off (M switches it)\n"
            "  --seed N        seed of the piece generator (0..4294967295); default: the\n"
            "                  replay's seed line, else the time of day\n"
            "  --replay FILE   the held inputs, tick by tick; in the live game the\n"
            "                  recording is shown first and the player takes over at its end\n"
            "  --record FILE   write the game as it is played to FILE, as a replay\n"
            "  --tick-log FILE write when each tick came, with its caption, and when the game\n"
-           "                  paused without the focus, for measuring and testing\n"
+           "                  paused, without the focus or by the player: for measuring\n"
+           "                  and testing\n"
+           "  --marks         mark each colour of block with a shape of its own (a dot on\n"
+           "                  red, a bar on yellow, a ring on blue), to tell them apart\n"
+           "                  without colour\n"
            "  --data-dir DIR  first change into DIR, made with mode 0700 if missing: the\n"
            "                  best score and relative file names are then kept there;\n"
            "                  xdg names $XDG_DATA_HOME/quarnel (~/.local/share/quarnel)\n"
@@ -49,7 +55,10 @@ std::string UsageText() {
            "  -V, --version   show the version and the licence\n"
            "\n"
            "The best score is read from and written to score.atb in the current directory.\n"
-           "On a game controller, Back and Start held together for a second close the game.\n";
+           "On a game controller, Back and Start held together for a second close the game.\n"
+           "P or Pause pauses the game. The live game reads the player's settings and keys\n"
+           "from $XDG_CONFIG_HOME/quarnel/quarnel.toml (~/.config/quarnel/quarnel.toml);\n"
+           "the options given here win over it. See quarnel(6).\n";
 }
 
 std::string VersionText() {
@@ -64,7 +73,6 @@ std::string VersionText() {
 namespace {
 
 bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
-    out = CommandLine{};
     bool scaleGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
@@ -133,8 +141,12 @@ bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& 
                 return false;
             }
             out.frames = text;
+        } else if (name == "--marks") {
+            if (!flag(out.marks)) return false;
         } else if (name == "--window") {
             if (!flag(out.window)) return false;
+        } else if (name == "--mute") {
+            if (!flag(out.mute)) return false;
         } else if (name == "--record") {
             if (!once(out.record.has_value()) || !value(text)) return false;
             out.record = text;
@@ -174,6 +186,7 @@ bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& 
         !onlyWith(out.traceDraws, "--trace-draws", out.headless, headlessOnly) ||
         !onlyWith(out.frames.has_value(), "--frames", out.headless, headlessOnly) ||
         !onlyWith(out.window, "--window", !out.headless, liveOnly) ||
+        !onlyWith(out.mute, "--mute", !out.headless, liveOnly) ||
         !onlyWith(scaleGiven, "--scale", !out.headless, liveOnly) ||
         !onlyWith(out.record.has_value(), "--record", !out.headless, liveOnly) ||
         !onlyWith(out.tickLog.has_value(), "--tick-log", !out.headless, liveOnly))
@@ -192,8 +205,9 @@ bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& 
 
 }  // namespace
 
-Expected<CommandLine, std::string> ParseCommandLine(const std::vector<std::string>& args) {
-    CommandLine options;
+Expected<CommandLine, std::string> ParseCommandLine(const std::vector<std::string>& args,
+                                                    const CommandLine& defaults) {
+    CommandLine options = defaults;
     std::string error;
     if (!Parse(args, options, error)) return Unexpected(error);
     return options;

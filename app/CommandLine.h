@@ -26,18 +26,22 @@ struct CommandLine {
     std::optional<uint64_t> ticks;
     std::optional<std::string> trace;  // "-" for standard output
     bool traceDraws = false;
+    bool marks = false;
     std::optional<std::string> frames;  // directory for one picture per tick
     // The live game only.
     bool window = false;
     ScreenScale scale = ssFit;
     std::optional<std::string> record;
     std::optional<std::string> tickLog;
+    bool mute = false;
 
     bool operator==(const CommandLine&) const = default;
 };
 
-// Accepts "--name value" and "--name=value"; a usage error says which argument is wrong.
-Expected<CommandLine, std::string> ParseCommandLine(const std::vector<std::string>& args);
+// Accepts "--name value" and "--name=value"; a usage error says which argument is wrong. What
+// the arguments leave out is as in `defaults` (the player's settings, for the live game).
+Expected<CommandLine, std::string> ParseCommandLine(const std::vector<std::string>& args,
+                                                    const CommandLine& defaults = {});
 
 std::string UsageText();
 // What --version prints: name and version, copyright and licence.

@@ -7,6 +7,7 @@
 #include "app/HeadlessProgram.h"
 #include "base/DisplayPath.h"
 #include "base/Report.h"
+#include "base/Utf8Path.h"
 #include "platform/sdl/FrameFiles.h"
 #include "platform/sdl/SdlImageList.h"
 #include "platform/sdl/SdlSurface.h"
@@ -28,12 +29,13 @@ int RunHeadless(const CommandLine& options, const std::filesystem::path& highSco
     std::optional<FrameFiles> frames;
     if (options.frames) {
         std::error_code failed;
-        std::filesystem::create_directories(*options.frames, failed);
+        const std::filesystem::path framesDir = PathFromUtf8(*options.frames);
+        std::filesystem::create_directories(framesDir, failed);
         if (failed) {
             Report(err, DisplayPath(*options.frames) + ": " + failed.message());
             return 2;
         }
-        frames.emplace(*options.frames);
+        frames.emplace(framesDir);
     }
     TraceOutput trace;
     if (options.trace) {
@@ -52,7 +54,7 @@ int RunHeadless(const CommandLine& options, const std::filesystem::path& highSco
     if (frames) {
         try {
             surface.emplace();
-            pictures.emplace(*surface, PictureSources());
+            pictures.emplace(*surface, PictureSources(options.marks));
         } catch (const std::exception& e) {
             Report(err, e.what());
             return 1;

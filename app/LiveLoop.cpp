@@ -28,17 +28,17 @@ bool LiveLoop::Handle(WindowEvent event) {
             return !Close(TForm1::CloseSource::Player);
         // Ticks run only while the game is the active application.
         case WindowEvent::FocusGained:
-            if (!form_.Timer.Enabled()) {
-                form_.Timer.Start(Clock::now());
-                log_.Resume(Clock::now());
-            }
-            return true;
         case WindowEvent::FocusLost:
-            if (form_.Timer.Enabled()) {
-                form_.Timer.Stop();
-                (void)recorder_.Flush();  // a failure is reported when the recording closes
-                log_.Pause(Clock::now());
-            }
+            focused_ = event == WindowEvent::FocusGained;
+            FollowRunning();
+            return true;
+        case WindowEvent::PauseSwitch:
+            paused_ = !paused_;
+            window_.ShowPaused(paused_);
+            FollowRunning();
+            return true;
+        case WindowEvent::MuteSwitch:
+            SetMuted(!muted_);
             return true;
         case WindowEvent::FullScreenSwitch:
             window_.ToggleFullScreen();
@@ -53,6 +53,24 @@ bool LiveLoop::Handle(WindowEvent event) {
             return true;
     }
     return true;
+}
+
+void LiveLoop::FollowRunning() {
+    const bool running = focused_ && !paused_;
+    if (running == form_.Timer.Enabled()) return;
+    if (running) {
+        form_.Timer.Start(Clock::now());
+        log_.Resume(Clock::now());
+    } else {
+        form_.Timer.Stop();
+        (void)recorder_.Flush();  // a failure is reported when the recording closes
+        log_.Pause(Clock::now());
+    }
+}
+
+void LiveLoop::SetMuted(bool muted) {
+    muted_ = muted;
+    form_.Sound.SetMuted(muted);
 }
 
 bool LiveLoop::Close(TForm1::CloseSource source) {

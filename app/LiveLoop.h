@@ -37,6 +37,12 @@ class LiveLoop final : public LoopTurn {
     // After the last turn: 0 when the best score was saved at the close, else 1.
     int ExitStatus() const { return status_; }
 
+    // The sound off or on, as at the mute key.
+    void SetMuted(bool muted);
+    bool Muted() const { return muted_; }
+    // The player's pause, which stands whether the game has the focus or not.
+    bool Paused() const { return paused_; }
+
   private:
     // False once the program is to end.
     bool Handle(WindowEvent event);
@@ -45,6 +51,8 @@ class LiveLoop final : public LoopTurn {
     void Tick(TickTimer::Clock::time_point due);
     // Tells the window of a game ended or begun in the tick that left the phase `before`.
     void FollowGames(uint8_t before);
+    // The ticks go while the game has the focus and the player has not paused it.
+    void FollowRunning();
 
     TForm1& form_;
     const GameState& game_;  // only looked at, from outside the rules
@@ -55,6 +63,9 @@ class LiveLoop final : public LoopTurn {
     const StopSignals& signals_;
     uint64_t ticks_ = 0;
     int status_ = 0;
+    bool focused_ = false;
+    bool paused_ = false;
+    bool muted_ = false;
 };
 
 }  // namespace quarnel

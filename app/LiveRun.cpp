@@ -62,8 +62,8 @@ struct LiveParts {
 
 }  // namespace
 
-int RunLive(const CommandLine& options, const std::filesystem::path& highScoreFile,
-            std::FILE* err) {
+int RunLive(const CommandLine& options, const KeyBindings& keys,
+            const std::filesystem::path& highScoreFile, std::FILE* err) {
     const auto parts = std::make_unique<LiveParts>();
     LiveParts& p = *parts;
     if (options.tickLog) {
@@ -93,7 +93,7 @@ int RunLive(const CommandLine& options, const std::filesystem::path& highScoreFi
     // place.
     p.signals.emplace();
     // The pictures are decoded while SDL's video starts.
-    auto decoding = LoadPicturesAside(PictureSources());
+    auto decoding = LoadPicturesAside(PictureSources(options.marks));
     try {
         p.sdl.emplace();
         // The sound device and its waves come up in the background while the rest does.
@@ -106,7 +106,7 @@ int RunLive(const CommandLine& options, const std::filesystem::path& highScoreFi
         p.log.Renderer(window.RendererDescription());
         SdlImageList& pictures = p.pictures.emplace(surface, decoding.get());
         if (const SurfacePtr icon = PaintIcon(pictures, AppIcon)) window.SetIcon(*icon);
-        SdlInput& devices = p.devices.emplace(KeyboardAssigns, window.Handle());
+        SdlInput& devices = p.devices.emplace(keys, window.Handle());
         ReplayThenPlayer& input = p.input.emplace(devices, options.replay ? &p.replay : nullptr);
 
         SdlErrorBox& errors = p.errors.emplace(window.Handle());
@@ -118,6 +118,12 @@ int RunLive(const CommandLine& options, const std::filesystem::path& highScoreFi
         p.sdl->HideCursor();
         p.events.emplace(window.Handle(), devices);
         p.loop.emplace(form, p.game, window, input, p.recorder, p.log, *p.signals);
+        if (options.mute) p.loop->SetMuted(true);
+        p.signals->OnSessionEnd([&p] {
+            (void)p.loop->Turn({});  // sees the stop, and closes as for a signal
+            (void)p.recorder.Close();
+            return p.loop->ExitStatus();
+        });
         RunMainLoop(*p.events, *p.loop);
     } catch (const std::exception& e) {
         Report(err, e.what());

@@ -5,13 +5,16 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
 #include "app/LiveRun.h"
+#include "app/PlayerSettings.h"
 #include "base/Report.h"
+#include "platform/os/ProgramStart.h"
 #include "score/DataDirectory.h"
 #include "score/HighScoreFile.h"
 
 int main(int argc, char** argv) {
     using namespace quarnel;
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    ConnectStandardStreams();
+    const std::vector<std::string> args = ProgramArguments(argc, argv);
     const auto parsed = ParseCommandLine(args);
     if (!parsed) {
         Report(stderr, parsed.error());
@@ -33,6 +36,11 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // A trace must not depend on a player's settings: they are for the live game alone.
     if (options.headless) return RunHeadless(options, HighScoreFileName, stderr);
-    return RunLive(options, HighScoreFileName, stderr);
+    const PlayerSettings settings = ReadPlayerSettings(stderr);
+    // Parsed again over the settings, so that what the command line says wins; it was
+    // accepted once and is again.
+    const auto live = ParseCommandLine(args, settings.options);
+    return RunLive(live.value_or(options), settings.keys, HighScoreFileName, stderr);
 }

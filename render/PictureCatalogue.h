@@ -52,7 +52,12 @@ inline constexpr std::array<PatternGrid, PictureItemCount> PictureGrids = [] {
     return grids;
 }();
 
-// The catalogue with the built-in bytes of each picture, ready for an image list.
-std::array<PictureSource, PictureItemCount> PictureSources();
+// The blocks with colour marks: the same patterns, each colour with a shape of its own inside
+// its hollow. Drawn in the blocks' stead, under the blocks' item and name.
+inline constexpr std::string_view MarkedBlockFile = "block_marks.bmp";
+
+// The catalogue with the built-in bytes of each picture, ready for an image list; with
+// `colourMarks`, the blocks are the marked ones.
+std::array<PictureSource, PictureItemCount> PictureSources(bool colourMarks = false);
 
 }  // namespace quarnel

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/DisplayPath.h"
+#include "base/Utf8Path.h"
 #include "platform/os/WholeFile.h"
 
 namespace quarnel {
@@ -218,7 +219,7 @@ Expected<Replay, std::string> LoadReplayFile(const std::string& path) {
     const bool standardInput = path == "-";
     const std::string name = standardInput ? "standard input" : DisplayPath(path);
     const auto text = standardInput ? ReadWholeStandardInput(MaxReplayBytes)
-                                    : ReadWholeFile(path, MaxReplayBytes);
+                                    : ReadWholeFile(PathFromUtf8(path), MaxReplayBytes);
     if (!text) return Unexpected(name + ": " + WhyNotRead(text.error()));
     return ParseReplay(*text, name);
 }

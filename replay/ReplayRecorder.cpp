@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/DisplayPath.h"
+#include "base/Utf8Path.h"
 
 namespace quarnel {
 
@@ -14,7 +15,7 @@ Expected<void, std::string> ReplayRecorder::Open(const std::string& path, uint32
     (void)Close();
     path_ = path;
     error_.clear();
-    auto created = FileHandle::Create(path);
+    auto created = FileHandle::Create(PathFromUtf8(path));
     if (!created) {
         Fail(created.error());
         return Status();

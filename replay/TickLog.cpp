@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/DisplayPath.h"
+#include "base/Utf8Path.h"
 
 namespace quarnel {
 namespace {
@@ -15,7 +16,7 @@ long long Microseconds(TickLog::TimePoint at) {
 }  // namespace
 
 Expected<void, std::string> TickLog::Open(const std::string& path) {
-    auto created = FileHandle::Create(path);
+    auto created = FileHandle::Create(PathFromUtf8(path));
     if (!created) return Unexpected(DisplayPath(path) + ": " + created.error().Message());
     file_ = std::move(*created);
     return {};

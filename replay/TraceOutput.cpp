@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/DisplayPath.h"
+#include "base/Utf8Path.h"
 
 namespace quarnel {
 namespace {
@@ -16,7 +17,7 @@ Expected<void, std::string> TraceOutput::Open(const std::string& name) {
     if (name == "-") {
         file_ = FileHandle::StandardOutput();
     } else {
-        auto created = FileHandle::Create(name);
+        auto created = FileHandle::Create(PathFromUtf8(name));
         if (!created) return Unexpected(DisplayPath(name) + ": " + created.error().Message());
         file_ = std::move(*created);
     }

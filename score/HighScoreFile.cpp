@@ -200,7 +200,9 @@ HighScoreFailure HighScoreFailureFromErrno(int err) noexcept {
         case ETXTBSY:
             return {HighScoreError::AccessDenied, err};
         case ENOSPC:
+#ifdef EDQUOT  // no quotas on Windows
         case EDQUOT:
+#endif
             return {HighScoreError::DiskFull, err};
         case EIO:
             return {HighScoreError::ReadError, err};

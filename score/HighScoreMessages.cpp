@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "base/DisplayPath.h"
+#include "base/Utf8Path.h"
 #include "platform/os/SystemError.h"
 
 namespace quarnel {
@@ -38,7 +39,7 @@ std::string Wrap(std::string_view text) {
 std::string Shown(const std::filesystem::path& file) {
     std::error_code ignored;
     const std::filesystem::path full = std::filesystem::absolute(file, ignored);
-    return EscapedPath((full.empty() ? file : full).string());
+    return EscapedPath(Utf8FromPath(full.empty() ? file : full));
 }
 
 std::string SystemReason(const HighScoreFailure& failure) {

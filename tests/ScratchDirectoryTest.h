@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -16,10 +17,21 @@ namespace quarnel::test {
 class ScratchDirectoryTest : public ::testing::Test {
   protected:
     void SetUp() override {
+#ifdef _WIN32
+        // No mkdtemp: a random name, made only if it is not there yet.
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && dir_.empty(); ++attempt) {
+            const auto dir = std::filesystem::temp_directory_path() /
+                             ("quarnel-test-" + std::to_string(random()));
+            if (std::filesystem::create_directory(dir)) dir_ = dir;
+        }
+        ASSERT_FALSE(dir_.empty());
+#else
         std::string pattern =
             (std::filesystem::temp_directory_path() / "quarnel-test-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << "errno " << errno;
         dir_ = pattern;
+#endif
     }
 
     void TearDown() override {

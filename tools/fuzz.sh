@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Fuzzes the parsers of outside input (replay files, the score file, the command line) with
-# libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer, SECONDS each (default 60).
+# Fuzzes the parsers of outside input (replay files, the score file, the command line, the
+# settings file) with libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer, SECONDS
+# each (default 60).
 # Each starts from its committed corpus, copied, so the committed one never grows. Prints the
 # executions per target; fails if any target crashes, the input being kept in build-fuzz/crashes/.
 set -euo pipefail
@@ -10,7 +11,7 @@ if [[ ! $seconds =~ ^[1-9][0-9]*$ ]]; then
     echo "usage: tools/fuzz.sh [SECONDS]" >&2
     exit 2
 fi
-bash tools/install-deps.sh cmake ninja-build clang libclang-rt-14-dev libsdl2-dev libsdl2-mixer-dev libexpected-dev
+bash tools/install-deps.sh cmake ninja-build clang libclang-rt-14-dev libsdl2-dev libsdl2-mixer-dev libexpected-dev libtomlplusplus-dev
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DQUARNEL_FUZZ=ON -DQUARNEL_TESTS=OFF -DQUARNEL_WERROR=ON >/dev/null
 cmake --build build-fuzz --target quarnel_fuzzers
@@ -22,7 +23,7 @@ symbolizer=$(command -v llvm-symbolizer || ls /usr/lib/llvm-*/bin/llvm-symbolize
 [[ -n $symbolizer ]] && export ASAN_SYMBOLIZER_PATH=$symbolizer
 failed=()
 printf '%-12s %12s %10s %s\n' target executions exec/s result
-for target in replay highscore commandline; do
+for target in replay highscore commandline settings; do
     cp -r "tests/fuzz/corpus/$target" "$scratch/$target"
     crashes=build-fuzz/crashes/$target
     mkdir -p "$crashes"

@@ -42,12 +42,17 @@
     if (document.fullscreenElement) {
       document.exitFullscreen().catch(() => {});
     } else {
-      screen.requestFullscreen().catch(() => {});
+      // Played by touch, the buttons go full screen with the frame.
+      const touch = document.documentElement.classList.contains('touch');
+      const target = touch ? document.documentElement : screen;
+      if (target.requestFullscreen) target.requestFullscreen().catch(() => {});
     }
     canvas.focus();
   }
   Module.quarnelToggleFullScreen = toggleFullScreen;
   document.getElementById('fullscreen').addEventListener('click', toggleFullScreen);
+  // Some phones' browsers have no full screen for a page (an installed page is one already).
+  document.getElementById('fullscreen').hidden = !document.fullscreenEnabled;
   // In the key's own handler, since browsers allow full screen only there.
   document.addEventListener('keydown', (event) => {
     if (event.repeat) return;
@@ -96,7 +101,10 @@
     if (dialog.open || messages.length === 0) return;
     const message = messages.shift();
     document.getElementById('message-title').textContent = message.title;
-    document.getElementById('message-text').textContent = message.text;
+    // The game breaks its lines for a box of its own width; here they flow to the dialog's,
+    // with the paragraphs kept.
+    document.getElementById('message-text').textContent =
+        message.text.split(/\n{2,}/).map((p) => p.replace(/\n/g, ' ')).join('\n\n');
     dialog.showModal();
   }
   dialog.addEventListener('close', () => {

@@ -62,6 +62,7 @@ class NullSurface final : public Surface {
 class SilentSoundDevice final : public SoundDevice {
   public:
     bool Open() const override { return false; }
+    void SetMuted(bool) override {}
 };
 
 class NullImageList final : public ImageList {

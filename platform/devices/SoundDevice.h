@@ -7,6 +7,9 @@ class SoundDevice {
   public:
     virtual ~SoundDevice() = default;
     virtual bool Open() const = 0;
+    // Silences the output, or lets it be heard again. The waves are played all the same, so
+    // the game goes on exactly as it would with the sound on.
+    virtual void SetMuted(bool muted) = 0;
 };
 
 }  // namespace quarnel

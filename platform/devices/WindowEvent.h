@@ -9,6 +9,8 @@ enum class WindowEvent {
     FocusGained,       // the game is the active application again
     FocusLost,         // another application (or page element) has the keyboard
     FullScreenSwitch,  // Alt+Enter: between full screen and a window
+    MuteSwitch,        // the sound off, or on again
+    PauseSwitch,       // the player stops the game where it stands, or goes on
     Redraw,            // the window was uncovered or resized: show the last frame again
     Suspend,           // the program may be ended without another word (a page hidden or
                        // unloaded): keep now what must be kept

@@ -1,5 +1,11 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
 #include "platform/input/KeyAssigns.h"
 #include "platform/input/VirtualKeys.h"
 
@@ -19,5 +25,50 @@ inline constexpr KeyAssigns KeyboardAssigns = [] {
     a[stButton9] = {FunctionKey(2), vkNone, vkNone};
     return a;
 }();
+
+// What a player can give keys of their own: the five moves, held, and three switches, which
+// act as their key goes down.
+enum KeyAction : uint8_t {
+    kaLeft,
+    kaRight,
+    kaDown,
+    kaAnticlockwise,
+    kaClockwise,
+    kaMute,
+    kaPause,
+    kaFullScreen,
+};
+inline constexpr int KeyActionCount = 8;
+
+// "left", "right", "down", "anticlockwise", "clockwise", "mute", "pause", "fullscreen".
+std::string_view KeyActionName(KeyAction action);
+std::optional<KeyAction> KeyActionFromName(std::string_view name);
+// The moves are held states, read at each tick; the others act on the key's press.
+constexpr bool IsHeldAction(KeyAction action) {
+    return action <= kaClockwise;
+}
+
+// A key of the table's codes, alone or together with Alt.
+struct ActionKey {
+    uint32_t code = vkNone;
+    bool alt = false;
+
+    bool operator==(const ActionKey&) const = default;
+};
+
+// The keys of each action; any number each, and a key may serve several actions.
+struct KeyBindings {
+    std::array<std::vector<ActionKey>, KeyActionCount> keys;
+
+    // The held states these keys give. Up, button 3 and button 9 are no one's to rebind and
+    // keep their shipped keys, so that a recording holds what it always held for them.
+    KeyLists Assigns() const;
+
+    bool operator==(const KeyBindings&) const = default;
+};
+
+// The shipped keys: those of KeyboardAssigns, and M to mute, P or Pause to pause and Alt+Enter
+// for full screen.
+KeyBindings ShippedKeyBindings();
 
 }  // namespace quarnel

@@ -9,6 +9,7 @@ namespace quarnel {
 enum VirtualKey : uint32_t {
     vkNone = 0x00,
     vkReturn = 0x0D,
+    vkPause = 0x13,
     vkSpace = 0x20,
     vkLeft = 0x25,
     vkUp = 0x26,
@@ -18,6 +19,8 @@ enum VirtualKey : uint32_t {
     vkA = 0x41,        // 'A'..'Z' follow
     vkNumpad0 = 0x60,  // numeric keypad 0..9 follow
     vkF1 = 0x70,       // F1..F24 follow
+    // From here on, a key the codes above do not name: the platform's own key code plus this.
+    vkPlatformKey = 0x100,
 };
 
 inline constexpr VirtualKey LetterKey(char upper) {

@@ -28,4 +28,14 @@ Expected<void, SystemError> EnterDirectory(const std::filesystem::path& dir);
 // database has for the user. Nothing when neither has one.
 std::optional<std::string> HomeDirectory();
 
+// Where the user's programs keep their settings, each in a folder of its own: on POSIX systems
+// $XDG_CONFIG_HOME, else ~/.config (a relative XDG_CONFIG_HOME is ignored, as XDG asks); on
+// Windows the user's application data folder. Nothing when no such place is known.
+std::optional<std::filesystem::path> SettingsDirectory();
+
+// Where the system keeps the game's data for the user when it has a place of its own for
+// programs' data (Windows: Quarnel in the roaming application data folder); nothing where the
+// XDG rules say instead.
+std::optional<std::filesystem::path> SystemDataHome();
+
 }  // namespace quarnel

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "base/Utf8Path.h"
 #include "platform/compose/Rgb565.h"
 #include "platform/os/File.h"
 
@@ -14,7 +15,7 @@ bool FrameFiles::Encode(const SDL_Surface& frame, const std::filesystem::path& p
         wide_.reset(
             SDL_CreateRGBSurfaceWithFormat(0, frame.w, frame.h, 32, SDL_PIXELFORMAT_RGB888));
     if (!wide_) {
-        error_ = path.string() + ": cannot widen the frame: " + SDL_GetError();
+        error_ = Utf8FromPath(path) + ": cannot widen the frame: " + SDL_GetError();
         return false;
     }
     WidenRgb565(frame.w, frame.h, frame.pixels, frame.pitch, wide_->pixels, wide_->pitch);
@@ -27,7 +28,7 @@ bool FrameFiles::Encode(const SDL_Surface& frame, const std::filesystem::path& p
     if (memory && SDL_SaveBMP_RW(wide_.get(), memory.get(), /*freedst=*/0) == 0)
         size = SDL_RWtell(memory.get());
     if (size <= 0) {
-        error_ = path.string() + ": cannot encode the frame: " + SDL_GetError();
+        error_ = Utf8FromPath(path) + ": cannot encode the frame: " + SDL_GetError();
         return false;
     }
     encodedSize_ = static_cast<size_t>(size);
@@ -53,13 +54,13 @@ void FrameFiles::Present(const SDL_Surface& frame, bool changed) {
 
     auto file = FileHandle::Create(path);
     if (!file) {
-        error_ = path.string() + ": " + file.error().Message();
+        error_ = Utf8FromPath(path) + ": " + file.error().Message();
         return;
     }
     auto wrote = file->WriteAll({reinterpret_cast<const char*>(encoded_.data()), encodedSize_});
     if (const auto closed = file->Close(); wrote && !closed) wrote = Unexpected(closed.error());
     if (!wrote) {
-        error_ = path.string() + ": " + wrote.error().Message();
+        error_ = Utf8FromPath(path) + ": " + wrote.error().Message();
         // A cut-off picture would pass for a frame of the game.
         (void)RemoveFile(path);
         return;

@@ -14,6 +14,11 @@ SdlBackgroundSound::SdlBackgroundSound(std::span<const std::span<const uint8_t>>
         try {
             device_.emplace();
             if (!device_->Open()) Report(told, "no sound, playing silently: " + device_->Failure());
+            {
+                const std::lock_guard lock(muting_);
+                if (muted_) device_->SetMuted(true);
+                up_ = true;
+            }
             waves_.emplace(*device_, files);
         } catch (...) {
             failure_ = std::current_exception();
@@ -35,6 +40,13 @@ void SdlBackgroundSound::Started() const {
 bool SdlBackgroundSound::Open() const {
     Started();
     return device_ && device_->Open();
+}
+
+void SdlBackgroundSound::SetMuted(bool muted) {
+    const std::lock_guard lock(muting_);
+    muted_ = muted;
+    if (up_) device_->SetMuted(muted);
+    side::ShowMuted(muted);
 }
 
 void SdlBackgroundSound::PlayWave(int item) {

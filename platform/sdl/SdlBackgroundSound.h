@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -31,6 +32,8 @@ class SdlBackgroundSound final : public SoundDevice, public WaveList {
     SdlBackgroundSound& operator=(const SdlBackgroundSound&) = delete;
 
     bool Open() const override;
+    // Does not wait for the device: one still coming up is muted as it opens.
+    void SetMuted(bool muted) override;
     // Throws what loading the waves threw, as the list made at once would have.
     void PlayWave(int item) override;
 
@@ -40,6 +43,9 @@ class SdlBackgroundSound final : public SoundDevice, public WaveList {
     std::optional<SdlSoundDevice> device_;
     std::optional<SdlWaveList> waves_;  // made after the device, ended before it
     std::exception_ptr failure_;
+    std::mutex muting_;  // between SetMuted and the device coming up
+    bool muted_ = false;
+    bool up_ = false;  // the device is made, open or not
     mutable std::thread starter_;
 };
 

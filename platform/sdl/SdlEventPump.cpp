@@ -47,8 +47,20 @@ void SdlEventPump::Translate(const SDL_Event& event) {
                 events_.push_back(WindowEvent::Redraw);
             break;
         case SDL_KEYDOWN:
+            switch (devices_.PressedSwitch(event.key).value_or(kaLeft)) {
+                case kaMute:
+                    events_.push_back(WindowEvent::MuteSwitch);
+                    break;
+                case kaPause:
+                    events_.push_back(WindowEvent::PauseSwitch);
+                    break;
+                case kaFullScreen:
+                    if (side::HandlesWindowKeys()) events_.push_back(WindowEvent::FullScreenSwitch);
+                    break;
+                default:
+                    break;
+            }
             if (!side::HandlesWindowKeys()) break;
-            if (IsFullScreenSwitch(event.key)) events_.push_back(WindowEvent::FullScreenSwitch);
             // Where no window manager takes Alt+F4 for itself, it is still the close command.
             if (event.key.keysym.sym == SDLK_F4 && (event.key.keysym.mod & KMOD_ALT) &&
                 !event.key.repeat)
@@ -71,6 +83,7 @@ void SdlEventPump::FollowFocus() {
         if (!active) side::FocusLost();
         events_.push_back(active ? WindowEvent::FocusGained : WindowEvent::FocusLost);
     }
+    if (side::MuteAsked()) events_.push_back(WindowEvent::MuteSwitch);
     // A pad's Back and Start, held, are the close command as Alt+F4 is.
     if (side::CanClose() && devices_.CloseRequested(std::chrono::steady_clock::now()))
         events_.push_back(WindowEvent::Close);

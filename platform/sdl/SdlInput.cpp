@@ -10,11 +10,6 @@
 namespace quarnel {
 namespace {
 
-bool IsEnterKey(SDL_Scancode code) {
-    return code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER ||
-           code == SDL_SCANCODE_RETURN2;
-}
-
 Directions HatDirections(Uint8 hat) {
     return {.up = (hat & SDL_HAT_UP) != 0,
             .down = (hat & SDL_HAT_DOWN) != 0,
@@ -24,13 +19,14 @@ Directions HatDirections(Uint8 hat) {
 
 }  // namespace
 
-bool IsFullScreenSwitch(const SDL_KeyboardEvent& key) {
-    return key.type == SDL_KEYDOWN && !key.repeat && (key.keysym.mod & KMOD_ALT) &&
-           IsEnterKey(key.keysym.scancode);
+SdlInput::SdlInput(const KeyAssigns& assigns, SDL_Window* window)
+    : SdlInput(ShippedKeyBindings(), window) {
+    assigns_ = ListsOf(assigns);
+    ResolveKeys();
 }
 
-SdlInput::SdlInput(const KeyAssigns& assigns, SDL_Window* window)
-    : assigns_(assigns), window_(window) {
+SdlInput::SdlInput(const KeyBindings& bindings, SDL_Window* window)
+    : assigns_(bindings.Assigns()), bindings_(bindings), window_(window) {
     if (SDL_WasInit(SDL_INIT_JOYSTICK)) {
         // The pads are read at each Update; left to SDL, polling them would keep the event
         // wait from ever sleeping.
@@ -48,11 +44,37 @@ SdlInput::SdlInput(const KeyAssigns& assigns, SDL_Window* window)
 
 void SdlInput::ResolveKeys() {
     keys_.clear();
+    const auto add = [&](uint32_t code) {
+        if (code != 0 && std::none_of(keys_.begin(), keys_.end(),
+                                      [&](const BoundKey& k) { return k.code == code; }))
+            keys_.push_back({code, ScancodesOfKey(code)});
+    };
     for (const auto& entry : assigns_)
         for (uint32_t code : entry)
-            if (code != 0 && std::none_of(keys_.begin(), keys_.end(),
-                                          [&](const BoundKey& k) { return k.code == code; }))
-                keys_.push_back({code, ScancodesOfKey(code)});
+            add(code);
+    for (const auto& entry : bindings_.keys)
+        for (const ActionKey& key : entry)
+            add(key.code);
+}
+
+const std::vector<SDL_Scancode>& SdlInput::Scancodes(uint32_t code) const {
+    static const std::vector<SDL_Scancode> None;
+    const auto key =
+        std::find_if(keys_.begin(), keys_.end(), [&](const BoundKey& k) { return k.code == code; });
+    return key == keys_.end() ? None : key->scancodes;
+}
+
+std::optional<KeyAction> SdlInput::PressedSwitch(const SDL_KeyboardEvent& key) const {
+    if (key.type != SDL_KEYDOWN || key.repeat) return std::nullopt;
+    const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+    for (const KeyAction action : {kaFullScreen, kaMute, kaPause})
+        for (const ActionKey& bound : bindings_.keys[action]) {
+            const auto& codes = Scancodes(bound.code);
+            if (bound.alt == alt &&
+                std::find(codes.begin(), codes.end(), key.keysym.scancode) != codes.end())
+                return action;
+        }
+    return std::nullopt;
 }
 
 void SdlInput::OpenFirstJoystick() {
@@ -88,10 +110,11 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
         case SDL_KEYMAPCHANGED:
             ResolveKeys();
             break;
-        // The Enter of the full-screen switch must not press button 2 as well, not even when
-        // Alt is let go first.
+        // The Enter of Alt+Enter, the full-screen switch, must not press button 2 as well, not
+        // even when Alt is let go first.
         case SDL_KEYDOWN:
-            if (IsFullScreenSwitch(event.key)) switchKeys_.set(event.key.keysym.scancode);
+            if ((event.key.keysym.mod & KMOD_ALT) && PressedSwitch(event.key))
+                switchKeys_.set(event.key.keysym.scancode);
             break;
         case SDL_KEYUP:
             switchKeys_.reset(event.key.keysym.scancode);
@@ -114,8 +137,10 @@ void SdlInput::Update() {
         states_ = InputStates{};
         return;
     }
-    states_ =
-        InputStates(KeyboardStates().Bits() | JoystickStates().Bits() | ControllerStates().Bits());
+    const uint64_t keysAndPads =
+        KeyboardStates().Bits() | JoystickStates().Bits() | ControllerStates().Bits();
+    if (keysAndPads != 0) side::KeysOrPadUsed();
+    states_ = InputStates(keysAndPads | side::TouchStates().Bits());
 }
 
 bool SdlInput::CloseRequested(HeldChord::Clock::time_point now) {
@@ -133,12 +158,10 @@ InputStates SdlInput::KeyboardStates() const {
     int count = 0;
     const Uint8* pressed = SDL_GetKeyboardState(&count);
     return StatesFromKeys(assigns_, [&](uint32_t code) {
-        const auto key = std::find_if(keys_.begin(), keys_.end(),
-                                      [&](const BoundKey& k) { return k.code == code; });
-        return key != keys_.end() &&
-               std::any_of(key->scancodes.begin(), key->scancodes.end(), [&](SDL_Scancode s) {
-                   return s < count && pressed[s] && !switchKeys_[s];
-               });
+        const auto& codes = Scancodes(code);
+        return std::any_of(codes.begin(), codes.end(), [&](SDL_Scancode s) {
+            return s < count && pressed[s] && !switchKeys_[s];
+        });
     });
 }
 

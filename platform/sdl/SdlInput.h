@@ -5,18 +5,16 @@
 #include <bitset>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/devices/InputDevice.h"
 #include "platform/input/HeldChord.h"
 #include "platform/input/KeyAssigns.h"
+#include "platform/input/KeyBindings.h"
 #include "platform/sdl/SdlHandles.h"
 
 namespace quarnel {
-
-// Alt+Enter, with either Enter key: the switch between full screen and a window. A key held
-// down and repeating does not switch again.
-bool IsFullScreenSwitch(const SDL_KeyboardEvent& key);
 
 // The keyboard and the first joystick, merged into the held states. Keys are polled at each
 // Update from SDL's key state, which the event loop keeps current. While `window` does not
@@ -30,11 +28,19 @@ class SdlInput final : public InputDevice {
     // Back and Start are held this long to close the game.
     static constexpr auto CloseHoldTime = std::chrono::seconds(1);
 
+    // The shipped keys.
     SdlInput(const KeyAssigns& assigns, SDL_Window* window);
+    // The player's keys.
+    SdlInput(const KeyBindings& bindings, SDL_Window* window);
 
-    // Follows joysticks coming and going, keyboard layout changes, and Alt+Enter; give it
-    // every event.
+    // Follows joysticks coming and going, keyboard layout changes, and the keys of the
+    // switches; give it every event.
     void HandleEvent(const SDL_Event& event);
+
+    // The switch (mute, pause, full screen) a key press is bound to, if any: a key held down
+    // and repeating does not switch again. A key bound with Alt needs Alt held, one bound
+    // alone needs it not held.
+    std::optional<KeyAction> PressedSwitch(const SDL_KeyboardEvent& key) const;
 
     void Update() override;
     InputStates States() const override { return states_; }
@@ -57,14 +63,17 @@ class SdlInput final : public InputDevice {
     InputStates JoystickStates() const;
     InputStates ControllerStates() const;
 
-    KeyAssigns assigns_;
+    const std::vector<SDL_Scancode>& Scancodes(uint32_t code) const;
+
+    KeyLists assigns_;
+    KeyBindings bindings_;
     SDL_Window* window_;
     struct BoundKey {
         uint32_t code;  // as in the assignment table
         std::vector<SDL_Scancode> scancodes;
     };
-    std::vector<BoundKey> keys_;  // each code of the table once, resolved for the layout
-    std::bitset<SDL_NUM_SCANCODES> switchKeys_;  // Enter keys held since pressed with Alt
+    std::vector<BoundKey> keys_;                 // each code bound once, resolved for the layout
+    std::bitset<SDL_NUM_SCANCODES> switchKeys_;  // keys held since they switched with Alt
     JoystickPtr joystick_;
     ControllerPtr controller_;  // the same device as joystick_, when SDL has a mapping for it
     HeldChord closeChord_{CloseHoldTime};

@@ -35,6 +35,11 @@ SdlSoundDevice::~SdlSoundDevice() {
     if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+void SdlSoundDevice::SetMuted(bool muted) {
+    // The mixer goes on mixing, at no volume: what sounds on goes on sounding once let be heard.
+    if (open_) Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+}
+
 SdlWaveList::SdlWaveList(SdlSoundDevice& device, std::span<const std::span<const uint8_t>> waves)
     : frameBytes_(device.FrameBytes()) {
     if (!device.Open()) return;

@@ -29,6 +29,7 @@ class SdlSoundDevice final : public SoundDevice {
     SdlSoundDevice& operator=(const SdlSoundDevice&) = delete;
 
     bool Open() const override { return open_; }
+    void SetMuted(bool muted) override;
     // Why the device is not open; empty when it is.
     const std::string& Failure() const { return failure_; }
     // Bytes of one sample frame in the device's format; 0 when not open.

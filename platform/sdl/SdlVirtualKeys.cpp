@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlVirtualKeys.h"
 
+#include <string>
+
 #include "platform/input/VirtualKeys.h"
 
 namespace quarnel {
@@ -14,6 +16,7 @@ std::vector<SDL_Scancode> ByLayout(SDL_Keycode key) {
 }  // namespace
 
 std::vector<SDL_Scancode> ScancodesOfKey(uint32_t vk) {
+    if (vk >= vkPlatformKey) return ByLayout(static_cast<SDL_Keycode>(vk - vkPlatformKey));
     if (vk >= vkA && vk <= vkA + 25) return ByLayout(SDLK_a + static_cast<SDL_Keycode>(vk - vkA));
     if (vk >= vk0 && vk <= vk0 + 9) return ByLayout(SDLK_0 + static_cast<SDL_Keycode>(vk - vk0));
     if (vk == vkNumpad0) return {SDL_SCANCODE_KP_0};
@@ -28,6 +31,8 @@ std::vector<SDL_Scancode> ScancodesOfKey(uint32_t vk) {
             return {SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER, SDL_SCANCODE_RETURN2};
         case vkSpace:
             return {SDL_SCANCODE_SPACE};
+        case vkPause:
+            return {SDL_SCANCODE_PAUSE};
         case vkLeft:
             return {SDL_SCANCODE_LEFT};
         case vkUp:
@@ -39,6 +44,67 @@ std::vector<SDL_Scancode> ScancodesOfKey(uint32_t vk) {
         default:
             return {};
     }
+}
+
+std::optional<ActionKey> KeyFromName(std::string_view name) {
+    ActionKey key;
+    constexpr std::string_view Alt = "alt+";
+    if (name.size() > Alt.size()) {
+        std::string start(name.substr(0, Alt.size()));
+        for (char& c : start)
+            c = static_cast<char>(SDL_tolower(c));
+        if (start == Alt) {
+            key.alt = true;
+            name.remove_prefix(Alt.size());
+        }
+    }
+    const std::string text(name);
+    const SDL_Keycode k = SDL_GetKeyFromName(text.c_str());
+    if (k == SDLK_UNKNOWN) return std::nullopt;
+    const auto from = [](SDL_Keycode code, SDL_Keycode first) {
+        return static_cast<uint32_t>(code - first);
+    };
+    if (k >= SDLK_a && k <= SDLK_z)
+        key.code = vkA + from(k, SDLK_a);
+    else if (k >= SDLK_0 && k <= SDLK_9)
+        key.code = vk0 + from(k, SDLK_0);
+    else if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
+        key.code = NumpadKey(1) + from(k, SDLK_KP_1);
+    else if (k >= SDLK_F1 && k <= SDLK_F12)
+        key.code = vkF1 + from(k, SDLK_F1);
+    else if (k >= SDLK_F13 && k <= SDLK_F24)
+        key.code = vkF1 + 12 + from(k, SDLK_F13);
+    else
+        switch (k) {
+            case SDLK_KP_0:
+                key.code = NumpadKey(0);
+                break;
+            case SDLK_RETURN:
+                key.code = vkReturn;
+                break;
+            case SDLK_SPACE:
+                key.code = vkSpace;
+                break;
+            case SDLK_PAUSE:
+                key.code = vkPause;
+                break;
+            case SDLK_LEFT:
+                key.code = vkLeft;
+                break;
+            case SDLK_UP:
+                key.code = vkUp;
+                break;
+            case SDLK_RIGHT:
+                key.code = vkRight;
+                break;
+            case SDLK_DOWN:
+                key.code = vkDown;
+                break;
+            default:
+                key.code = vkPlatformKey + static_cast<uint32_t>(k);
+                break;
+        }
+    return key;
 }
 
 }  // namespace quarnel

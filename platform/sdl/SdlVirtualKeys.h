@@ -3,7 +3,11 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <vector>
+
+#include "platform/input/KeyBindings.h"
 
 namespace quarnel {
 
@@ -11,5 +15,11 @@ namespace quarnel {
 // keyboard layout: letters and digits go by the key that bears them, the numeric keypad by
 // position whatever the Num Lock state, Enter by both Enter keys. Unknown codes give none.
 std::vector<SDL_Scancode> ScancodesOfKey(uint32_t virtualKey);
+
+// A key by SDL's name for it ("H", "Left", "Keypad 4", "Return", "F11"; any case), or by
+// "Alt+" and such a name; nothing for a name SDL does not know. Keys the table has codes for
+// get those, so that "Return" is either Enter key and "Keypad 4" works whatever Num Lock says,
+// as the shipped keys do; any other key is the one that bears its name in the layout.
+std::optional<ActionKey> KeyFromName(std::string_view name);
 
 }  // namespace quarnel

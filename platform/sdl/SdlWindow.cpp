@@ -1,8 +1,10 @@
 #include "platform/sdl/SdlWindow.h"
 
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/compose/PausedPicture.h"
 #include "platform/sdl/RendererPicture.h"
 #include "platform/sdl/SdlSide.h"
 #include "platform/sdl/SurfacePicture.h"
@@ -51,7 +53,28 @@ void SdlWindow::Show() {
 void SdlWindow::Present(const SDL_Surface& frame, bool changed) {
     if (presented_ && !changed) return;
     presented_ = true;
+    frame_ = &frame;
     picture_->Show(frame);
+}
+
+void SdlWindow::ShowPaused(bool paused) {
+    if (!side::ShowPaused(paused) || !frame_) return;
+    if (!paused) {
+        picture_->Show(*frame_);
+        return;
+    }
+    const SDL_Surface& frame = *frame_;
+    if (!paused_ || paused_->w != frame.w || paused_->h != frame.h)
+        paused_.reset(
+            SDL_CreateRGBSurfaceWithFormat(0, frame.w, frame.h, 16, SDL_PIXELFORMAT_RGB565));
+    if (!paused_) return;
+    for (int y = 0; y < frame.h; ++y)
+        std::memcpy(
+            static_cast<uint8_t*>(paused_->pixels) + static_cast<ptrdiff_t>(y) * paused_->pitch,
+            static_cast<const uint8_t*>(frame.pixels) + static_cast<ptrdiff_t>(y) * frame.pitch,
+            static_cast<size_t>(frame.w) * sizeof(uint16_t));
+    PaintPaused(paused_->pixels, paused_->pitch, paused_->w, paused_->h);
+    picture_->Show(*paused_);
 }
 
 void SdlWindow::Redraw() {

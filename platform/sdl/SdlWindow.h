@@ -32,6 +32,8 @@ class SdlWindow final : public FramePresenter, public Caption, public GameWindow
     const std::string& CaptionText() const override { return caption_; }
     void ShowLastGame(std::optional<int32_t> score) override;
     void ToggleFullScreen() override;
+    // Over the last frame, dimmed, the word PAUSED; a copy is shown, the frame is left as it is.
+    void ShowPaused(bool paused) override;
     // Shows the picture at the largest whole multiple of its size that fits, centred, for
     // even pixels; off, it is as large as fits.
     void SetIntegerScale(bool on);
@@ -47,7 +49,9 @@ class SdlWindow final : public FramePresenter, public Caption, public GameWindow
     WindowPtr window_;
     std::unique_ptr<WindowPicture> picture_;  // ended before the window
     std::string caption_;
-    bool presented_ = false;  // a frame has been shown
+    bool presented_ = false;              // a frame has been shown
+    const SDL_Surface* frame_ = nullptr;  // the frame last presented, kept by its surface
+    SurfacePtr paused_;                   // that frame as it shows paused
 };
 
 }  // namespace quarnel

@@ -22,9 +22,9 @@ EM_JS(void, page_store_score, (), {
     if (Module.quarnelStoreScore) Module.quarnelStoreScore();
 });
 // The loop sleeps until its next tick is due. What may start or stop the game (the focus
-// anywhere in the page, the page shown or hidden) wakes it, once SDL's own handlers of the same
-// events have run; Module.quarnelWake() does the same for the page's own controls.
-// (The scripts here keep to forms that clang-format leaves whole: no arrows, no ===.)
+// anywhere in the page, the page shown or hidden, a key, a click) wakes it, once SDL's own
+// handlers of the same events have run; Module.quarnelWake() does the same for the page's own
+// controls. (The scripts here keep to forms clang-format leaves whole: no arrows, no ===.)
 EM_JS(void, page_started, (), {
     var waking = false;
     Module.quarnelWake = function() {
@@ -39,6 +39,10 @@ EM_JS(void, page_started, (), {
     };
     window.addEventListener("focus", Module.quarnelWake, true);
     window.addEventListener("blur", Module.quarnelWake, true);
+    // Keys and clicks too: the player's pause key and the page's mute button are seen at a
+    // turn, also while the game is paused.
+    window.addEventListener("keydown", Module.quarnelWake, true);
+    window.addEventListener("click", Module.quarnelWake, true);
     document.addEventListener("visibilitychange", Module.quarnelWake);
     Module.quarnelStarted = true;
     if (Module.quarnelOnStart) Module.quarnelOnStart();
@@ -82,6 +86,21 @@ EM_JS(int, page_sound_running, (), {
     var context = Module.SDL2 && Module.SDL2.audioContext;
     return context && context.state == "running" ? 1 : 0;
 });
+EM_JS(void, page_keys_or_pad_used, (), {
+    if (Module.quarnelKeysOrPadUsed) Module.quarnelKeysOrPadUsed();
+});
+
+EM_JS(void, page_show_muted, (int muted), {
+    if (Module.quarnelShowMuted) Module.quarnelShowMuted(muted != 0);
+});
+EM_JS(int, page_mute_asked, (), {
+    if (!Module.quarnelMuteAsked) return 0;
+    Module.quarnelMuteAsked = false;
+    return 1;
+});
+EM_JS(void, page_show_paused, (int paused), {
+    if (Module.quarnelShowPaused) Module.quarnelShowPaused(paused != 0);
+});
 
 }  // namespace
 
@@ -114,6 +133,18 @@ bool SoundRunning() {
 }
 void ShowLastGame(std::optional<int32_t> score) {
     page_last_game(score ? *score : -1);
+}
+void KeysOrPadUsed() {
+    page_keys_or_pad_used();
+}
+void ShowMuted(bool muted) {
+    page_show_muted(muted ? 1 : 0);
+}
+void ShowPaused(bool paused) {
+    page_show_paused(paused ? 1 : 0);
+}
+bool MuteAsked() {
+    return page_mute_asked() != 0;
 }
 
 }  // namespace quarnel::browser

@@ -26,5 +26,13 @@ void SoundOutput(bool on);
 bool SoundRunning();
 // The score of the game that ended last, shown beside the game; none once the next starts.
 void ShowLastGame(std::optional<int32_t> score);
+// The player uses a keyboard or a pad: the touch buttons go away until the next touch.
+void KeysOrPadUsed();
+// The sound is off, or on again.
+void ShowMuted(bool muted);
+// The player has paused the game, or gone on.
+void ShowPaused(bool paused);
+// The page's mute button was pressed since the last call.
+bool MuteAsked();
 
 }  // namespace quarnel::browser

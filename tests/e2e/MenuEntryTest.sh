@@ -25,7 +25,7 @@ read -r -a command <<<"$exec_line"
 [[ ${command[0]} == quarnel ]] || fail "the entry runs '${command[0]}', not quarnel"
 
 status=0
-(cd "$home" && env -u XDG_DATA_HOME HOME="$home" SDL_VIDEODRIVER=offscreen \
+(cd "$home" && env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$home" SDL_VIDEODRIVER=offscreen \
     SDL_AUDIODRIVER=dummy timeout --preserve-status -s TERM 3 \
     "$game" "${command[@]:1}" --window) >"$home/.out" 2>"$home/.err" || status=$?
 

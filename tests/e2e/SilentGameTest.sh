@@ -19,11 +19,12 @@ fail() {
     exit 1
 }
 
-# SDL's offscreen video has no message boxes, and no audio driver has this name.
+# SDL's offscreen video has no message boxes, and no audio driver has this name. No settings
+# file of the player's reaches the game.
 status=0
-(cd "$work" && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=no-such-driver \
-    timeout --preserve-status -s TERM 3 "$game" --window) >"$work/out" 2>"$work/err" ||
-    status=$?
+(cd "$work" && XDG_CONFIG_HOME="$work/config" SDL_VIDEODRIVER=offscreen \
+    SDL_AUDIODRIVER=no-such-driver timeout --preserve-status -s TERM 3 "$game" --window) \
+    >"$work/out" 2>"$work/err" || status=$?
 
 ((status == 0)) || fail "exit status after SIGTERM: expected 0, got $status"
 [[ $(grep -c '^quarnel: no sound, playing silently: ' "$work/err") == 1 ]] ||

@@ -114,6 +114,8 @@ start_x() {
     # Openbox gives new windows the focus, without which the game never ticks; its own home
     # keeps any personal configuration out.
     mkdir -p -- "$work/home"
+    # Nor does the player's own settings file reach the game.
+    export XDG_CONFIG_HOME=$work/home/.config
     HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache \
         openbox --sm-disable >"$work/openbox.log" 2>&1 &
     started+=($!)

@@ -33,7 +33,8 @@ TEST(DataDirectoryTest, XdgNamesTheDataHomeOrItsDefault) {
         const auto path = DataDirectoryPath(c.given, c.xdgDataHome, c.home);
         if (c.path) {
             ASSERT_TRUE(path) << path.error();
-            EXPECT_EQ(path->string(), c.path);
+            // Compared as paths: Windows joins them with its own separator.
+            EXPECT_EQ(*path, std::filesystem::path(c.path));
         } else {
             ASSERT_FALSE(path);
             EXPECT_NE(path.error().find("HOME"), std::string::npos) << path.error();

@@ -41,7 +41,11 @@ TEST(QuotingTest, PathsAndWordsPrintOnOneLine) {
 TEST(QuotingTest, TheScoreFilesMessagesEscapeItsPath) {
     const std::string message = HighScoreMessage(
         {HighScoreError::NotFound, 2}, "/tmp/odd\nname\x1b[2J/score.atb", HighScoreMoment::Load);
+#ifdef _WIN32  // shown as the full path, in Windows' way
+    EXPECT_NE(message.find("\\tmp\\odd\\x0aname\\x1b[2J\\score.atb"), std::string::npos) << message;
+#else
     EXPECT_NE(message.find("/tmp/odd\\x0aname\\x1b[2J/score.atb"), std::string::npos) << message;
+#endif
     EXPECT_EQ(message.find('\x1b'), std::string::npos);
     EXPECT_EQ(HighScoreKeptMessage("/tmp/a\tb").find('\t'), std::string::npos);
 }

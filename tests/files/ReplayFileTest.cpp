@@ -398,6 +398,7 @@ TEST_F(ReplayLoad, ReadsBytesAsTheyAre) {
     EXPECT_EQ(refused.error(), DisplayPath(bad) + ":2: unknown input state 'stUp\\x0dstDown'");
 }
 
+#ifndef _WIN32  // Windows has no named pipes in folders and no /dev; see tests/windows/
 // Only a plain file is a replay: anything else is refused at once, never waited on.
 TEST_F(ReplayLoad, RefusesWhatIsNoPlainFile) {
     const std::string fifo = (dir_ / "fifo.qrp").string();
@@ -420,6 +421,8 @@ TEST_F(ReplayLoad, RefusesWhatIsNoPlainFile) {
         EXPECT_EQ(loaded.error(), DisplayPath(c.path) + ": " + c.error);
     }
 }
+
+#endif
 
 TEST_F(ReplayLoad, RefusesAFileOverTheSizeLimit) {
     const std::string huge = Write("huge.qrp", "");

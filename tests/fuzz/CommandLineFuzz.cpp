@@ -38,7 +38,7 @@ void CheckCombination(const CommandLine& c) {
     if (c.help || c.version) return;  // everything else is ignored then
     if (c.headless) {
         if (!c.replay) Fail("headless without a replay");
-        if (c.window || c.record || c.tickLog) Fail("headless with a live-game option");
+        if (c.window || c.mute || c.record || c.tickLog) Fail("headless with a live-game option");
         if (c.traceDraws && !c.trace) Fail("trace draws without a trace");
     } else if (c.ticks || c.trace || c.traceDraws || c.frames) {
         Fail("a headless option in the live game");
@@ -76,8 +76,10 @@ std::vector<std::string> WrittenOut(const CommandLine& c, bool joined) {
     option(c.ticks, "--ticks");
     option(c.trace, "--trace");
     flag(c.traceDraws, "--trace-draws");
+    flag(c.marks, "--marks");
     option(c.frames, "--frames");
     flag(c.window, "--window");
+    flag(c.mute, "--mute");
     if (c.scale != quarnel::ssFit) option(std::optional<std::string>("integer"), "--scale");
     option(c.record, "--record");
     option(c.tickLog, "--tick-log");

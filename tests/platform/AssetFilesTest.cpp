@@ -134,6 +134,29 @@ TEST(AssetFilesTest, BlocksAreBevelledSquares) {
     }
 }
 
+// The marked blocks are the blocks but for a mark in the hollow of each of the game's three
+// colours, clear of the hollow's rim; like the blocks, they never hit the key.
+TEST(AssetFilesTest, MarkedBlocksDifferOnlyInTheHollowsOfTheThreeColours) {
+    const RgbPicture block = DecodePicture(piBlock);
+    const RgbPicture marked = DecodePicture(MarkedBlockFile);
+    ASSERT_EQ(marked.width, block.width);
+    ASSERT_EQ(marked.height, block.height);
+    EXPECT_EQ(Le(EmbeddedAsset(MarkedBlockFile), 28, 2), 4u);
+    int marks[4] = {};
+    for (int y = 0; y < block.height; ++y)
+        for (int x = 0; x < block.width; ++x) {
+            if (marked.At(x, y) == block.At(x, y)) continue;
+            const int cell = x / 32, cx = x % 32;
+            ++marks[cell];
+            EXPECT_TRUE(cell < 3 && cx >= 10 && cx <= 21 && y >= 10 && y <= 21)
+                << "block " << cell << " at " << cx << "," << y;
+        }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GE(marks[i], 16) << "block " << i;
+    for (uint32_t c : Colours(marked))
+        EXPECT_NE(To565(c), To565(PictureCatalogue[piBlock].transparentRgb)) << std::hex << c;
+}
+
 // The well's inside is exactly the board's area: no frame pixel strays into it, and the frame
 // closes round it.
 TEST(AssetFilesTest, WellFrameSurroundsTheBoardArea) {

@@ -10,6 +10,7 @@
 #include "platform/input/HeldChord.h"
 #include "platform/input/JoystickBinding.h"
 #include "platform/input/KeyBindings.h"
+#include "platform/input/TouchButtons.h"
 #include "tests/GameHarness.h"
 
 namespace quarnel {
@@ -62,6 +63,41 @@ TEST(KeyBindingsTest, HeldKeysGiveTheirStates) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::vector<uint32_t>(c.keys)));
         EXPECT_EQ(KeysHeld(c.keys), c.states);
+    }
+}
+
+TEST(KeyBindingsTest, TheShippedBindingsGiveTheShippedTable) {
+    EXPECT_EQ(ShippedKeyBindings().Assigns(), ListsOf(KeyboardAssigns));
+    for (int a = 0; a < KeyActionCount; ++a)
+        EXPECT_EQ(KeyActionFromName(KeyActionName(static_cast<KeyAction>(a))), a);
+    EXPECT_EQ(KeyActionFromName("jump"), std::nullopt);
+}
+
+TEST(KeyBindingsTest, OwnKeysReplaceAMovesKeysAndLeaveTheRest) {
+    KeyBindings own = ShippedKeyBindings();
+    own.keys[kaLeft] = {{LetterKey('A')}, {vkPlatformKey + ';'}, {LetterKey('Q'), true}};
+    own.keys[kaClockwise] = {};
+    const KeyLists lists = own.Assigns();
+    const struct {
+        std::initializer_list<uint32_t> keys;
+        InputStates states;
+    } cases[] = {
+        {{LetterKey('A')}, Held({stLeft})},
+        {{vkPlatformKey + ';'}, Held({stLeft})},
+        {{LetterKey('H'), vkLeft, LetterKey('Q')}, {}},  // no longer left; Alt+Q is no move
+        {{vkReturn}, {}},
+        // X holds button 3 still, which no one rebinds; Up and button 9 keep theirs too.
+        {{LetterKey('X'), LetterKey('K'), FunctionKey(2)}, Held({stButton3, stUp, stButton9})},
+        {{LetterKey('L'), LetterKey('Z')}, Held({stRight, stButton1})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::vector<uint32_t>(c.keys)));
+        EXPECT_EQ(StatesFromKeys(lists,
+                                 [&](uint32_t key) {
+                                     return std::find(c.keys.begin(), c.keys.end(), key) !=
+                                            c.keys.end();
+                                 }),
+                  c.states);
     }
 }
 
@@ -162,6 +198,43 @@ TEST(HeldChordTest, FiresOnceAfterTheHoldTimeUntilLetGo) {
     for (const auto& s : steps) {
         SCOPED_TRACE(s.at.count());
         EXPECT_EQ(chord.Fires(s.held, t0 + s.at), s.fires);
+    }
+}
+
+TEST(TouchButtonsTest, HeldAndBriefPressesReachTheNextTick) {
+    const auto bit = [](TouchButton b) { return uint32_t{1} << b; };
+    TouchButtons touch;
+    // Each step: the masks the page reports between two ticks, then what the tick reads.
+    const struct {
+        std::vector<uint32_t> masks;
+        InputStates states;
+    } steps[] = {
+        {{}, {}},
+        {{bit(tbTurnAnticlockwise)}, Held({stButton1})},
+        {{0}, {}},
+        // A tap within one tick is held for that tick only.
+        {{bit(tbMoveLeft), 0}, Held({stLeft})},
+        {{}, {}},
+        // Held across ticks, and a second finger on top of it.
+        {{bit(tbMoveRight)}, Held({stRight})},
+        {{}, Held({stRight})},
+        {{bit(tbMoveRight) | bit(tbSoftDrop)}, Held({stRight, stDown})},
+        // Let go of one and tap another: the one let go is not held, the tap is.
+        {{bit(tbSoftDrop), bit(tbSoftDrop) | bit(tbTurnClockwise), bit(tbSoftDrop)},
+         Held({stDown, stButton2})},
+        {{}, Held({stDown})},
+        // Held at one tick and let go before the next: that one tick only.
+        {{bit(tbSoftDrop) | bit(tbMoveLeft)}, Held({stDown, stLeft})},
+        {{bit(tbSoftDrop)}, Held({stDown})},
+        // Bits beyond the buttons hold nothing.
+        {{0xffffffe0u, 0}, {}},
+    };
+    int tick = 0;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(++tick);
+        for (uint32_t m : s.masks)
+            touch.Hold(m);
+        EXPECT_EQ(touch.Take(), s.states);
     }
 }
 

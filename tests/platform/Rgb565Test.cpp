@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
+#include "platform/compose/PausedPicture.h"
 #include "platform/compose/Rgb565.h"
 
 namespace quarnel {
@@ -34,6 +36,38 @@ TEST(Rgb565Test, WidensEveryColourCloseToExactAndBackAgain) {
     }
     EXPECT_EQ(Rgb565ToArgb8888(0xFFFF), 0xFFFFFFFFu);
     EXPECT_EQ(Rgb565ToArgb8888(0x0000), 0xFF000000u);
+}
+
+// The paused frame: every pixel at half its brightness but for the word across the middle,
+// white on a black shadow, and nothing of it near the edges.
+TEST(PausedPictureTest, DimsTheFrameUnderAWordInItsMiddle) {
+    constexpr int W = 640, H = 480, Pitch = 2 * W + 6;  // rows padded, as surfaces' may be
+    const uint16_t colours[] = {0xFFFF, 0xF800, 0x07E0, 0x001F, 0x8410};
+    std::vector<uint8_t> bytes(static_cast<size_t>(Pitch) * H);
+    const auto at = [&](int x, int y) {
+        uint16_t p;
+        std::memcpy(&p, &bytes[static_cast<size_t>(y) * Pitch + 2 * x], 2);
+        return p;
+    };
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            std::memcpy(&bytes[static_cast<size_t>(y) * Pitch + 2 * x], &colours[(x + y) % 5], 2);
+    PaintPaused(bytes.data(), Pitch, W, H);
+    int white = 0, black = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const uint16_t was = colours[(x + y) % 5], now = at(x, y);
+            const bool word = x >= 150 && x < 500 && y >= 200 && y < 290;
+            if (now == 0xFFFF) ++white;
+            if (now == 0x0000) ++black;
+            if (!word) {
+                ASSERT_EQ(now, static_cast<uint16_t>((was >> 1) & 0x7BEF)) << x << "," << y;
+            }
+            for (int b : {0, 1})  // the padding is left alone
+                ASSERT_EQ(bytes[static_cast<size_t>(y) * Pitch + 2 * W + b], 0) << y;
+        }
+    EXPECT_GT(white, 5000);
+    EXPECT_GT(black, 1000);
 }
 
 }  // namespace

@@ -3,11 +3,20 @@
 #include <cstdlib>
 #include <vector>
 
+#include <algorithm>
+#include <optional>
+#include <string>
+
 #include "platform/input/VirtualKeys.h"
+#include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlVirtualKeys.h"
 
 namespace quarnel {
 namespace {
+
+constexpr uint32_t Platform(SDL_Keycode key) {
+    return vkPlatformKey + static_cast<uint32_t>(key);
+}
 
 // The keyboard layout is only known once SDL's video is up; the dummy driver gives US.
 class SdlVirtualKeysTest : public ::testing::Test {
@@ -48,6 +57,9 @@ TEST_F(SdlVirtualKeysTest, EveryBoundKeyFindsItsPhysicalKeys) {
         {FunctionKey(2), {SDL_SCANCODE_F2}},
         {FunctionKey(12), {SDL_SCANCODE_F12}},
         {FunctionKey(13), {SDL_SCANCODE_F13}},
+        {vkPause, {SDL_SCANCODE_PAUSE}},
+        {Platform(SDLK_SEMICOLON), {SDL_SCANCODE_SEMICOLON}},
+        {Platform(SDLK_KP_ENTER), {SDL_SCANCODE_KP_ENTER}},
         {vkNone, {}},
         {0x1B, {}},  // a code with no physical key here
     };
@@ -55,6 +67,89 @@ TEST_F(SdlVirtualKeysTest, EveryBoundKeyFindsItsPhysicalKeys) {
         SCOPED_TRACE(testing::Message() << "key 0x" << std::hex << c.key);
         EXPECT_EQ(ScancodesOfKey(c.key), c.scancodes);
     }
+}
+
+TEST_F(SdlVirtualKeysTest, SdlsKeyNamesGiveTheKeysTheShippedTableWouldName) {
+    const struct {
+        const char* name;
+        std::optional<ActionKey> key;
+    } cases[] = {
+        {"H", ActionKey{LetterKey('H')}},
+        {"h", ActionKey{LetterKey('H')}},
+        {"7", ActionKey{vk0 + 7}},
+        {"Left", ActionKey{vkLeft}},
+        {"Down", ActionKey{vkDown}},
+        {"Keypad 4", ActionKey{NumpadKey(4)}},
+        {"Keypad 0", ActionKey{NumpadKey(0)}},
+        {"Return", ActionKey{vkReturn}},  // either Enter key, as the shipped X or Enter
+        {"Space", ActionKey{vkSpace}},
+        {"Pause", ActionKey{vkPause}},
+        {"F11", ActionKey{FunctionKey(11)}},
+        {"F13", ActionKey{FunctionKey(13)}},
+        {"Alt+Return", ActionKey{vkReturn, true}},
+        {"alt+m", ActionKey{LetterKey('M'), true}},
+        {"Keypad Enter", ActionKey{Platform(SDLK_KP_ENTER)}},
+        {";", ActionKey{Platform(SDLK_SEMICOLON)}},
+        {"Escape", ActionKey{Platform(SDLK_ESCAPE)}},
+        {"Nope", std::nullopt},
+        {"", std::nullopt},
+        {"Alt+", std::nullopt},
+        {"Alt+Nope", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(KeyFromName(c.name), c.key);
+    }
+}
+
+// The physical keys a player's own keys hold states with: a remapped key moves, the key it
+// took over from does not.
+TEST_F(SdlVirtualKeysTest, ARemappedKeyHoldsItsMove) {
+    KeyBindings own = ShippedKeyBindings();
+    own.keys[kaLeft] = {*KeyFromName("A"), *KeyFromName("Keypad 7")};
+    own.keys[kaClockwise] = {*KeyFromName("Right Shift")};
+    const KeyLists lists = own.Assigns();
+    const auto statesOf = [&](std::initializer_list<SDL_Scancode> pressed) {
+        return StatesFromKeys(lists, [&](uint32_t code) {
+            const auto codes = ScancodesOfKey(code);
+            return std::any_of(codes.begin(), codes.end(), [&](SDL_Scancode s) {
+                return std::find(pressed.begin(), pressed.end(), s) != pressed.end();
+            });
+        });
+    };
+    InputStates left, clockwise;
+    left.Set(stLeft);
+    clockwise.Set(stButton2);
+    EXPECT_EQ(statesOf({SDL_SCANCODE_A}), left);
+    EXPECT_EQ(statesOf({SDL_SCANCODE_KP_7}), left);
+    EXPECT_EQ(statesOf({SDL_SCANCODE_RSHIFT}), clockwise);
+    EXPECT_EQ(statesOf({SDL_SCANCODE_H, SDL_SCANCODE_LEFT, SDL_SCANCODE_RETURN}), InputStates{});
+}
+
+// Mute, pause and full screen act as their key goes down, with Alt or without as bound.
+TEST_F(SdlVirtualKeysTest, TheSwitchesActOnTheirKeysPress) {
+    KeyBindings own = ShippedKeyBindings();
+    own.keys[kaMute].push_back(*KeyFromName("F9"));
+    SdlInput input(own, nullptr);
+    const auto press = [&](SDL_Scancode code, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
+        SDL_KeyboardEvent key{};
+        key.type = SDL_KEYDOWN;
+        key.repeat = repeat;
+        key.keysym.scancode = code;
+        key.keysym.sym = SDL_GetKeyFromScancode(code);
+        key.keysym.mod = mod;
+        return input.PressedSwitch(key);
+    };
+    EXPECT_EQ(press(SDL_SCANCODE_M), kaMute);
+    EXPECT_EQ(press(SDL_SCANCODE_F9), kaMute);
+    EXPECT_EQ(press(SDL_SCANCODE_P), kaPause);
+    EXPECT_EQ(press(SDL_SCANCODE_PAUSE), kaPause);
+    EXPECT_EQ(press(SDL_SCANCODE_RETURN, KMOD_LALT), kaFullScreen);
+    EXPECT_EQ(press(SDL_SCANCODE_KP_ENTER, KMOD_RALT), kaFullScreen);
+    EXPECT_EQ(press(SDL_SCANCODE_RETURN), std::nullopt) << "Enter alone is button 2";
+    EXPECT_EQ(press(SDL_SCANCODE_M, KMOD_LALT), std::nullopt);
+    EXPECT_EQ(press(SDL_SCANCODE_P, KMOD_NONE, 1), std::nullopt) << "a key repeating";
+    EXPECT_EQ(press(SDL_SCANCODE_Z), std::nullopt);
 }
 
 }  // namespace

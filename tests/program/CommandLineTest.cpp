@@ -34,6 +34,29 @@ TEST(CommandLineTest, ScaleAndDataDirectory) {
     EXPECT_EQ(Parsed({"--headless", "--replay", "a.qrp", "--data-dir", "d"}).dataDir, "d");
 }
 
+TEST(CommandLineTest, MarksInTheLiveGameAndHeadless) {
+    EXPECT_FALSE(Parsed({}).marks);
+    EXPECT_TRUE(Parsed({"--marks"}).marks);
+    EXPECT_TRUE(Parsed({"--headless", "--replay", "a.qrp", "--frames", "f", "--marks"}).marks);
+}
+
+// The player's settings are what the command line starts from; what it says wins.
+TEST(CommandLineTest, TheArgumentsWinOverTheSettings) {
+    CommandLine settings;
+    settings.window = true;
+    settings.scale = ssInteger;
+    settings.marks = true;
+    settings.mute = true;
+    const auto given = ParseCommandLine({"--scale", "fit", "--seed", "7"}, settings);
+    ASSERT_TRUE(given) << given.error();
+    EXPECT_EQ(given->scale, ssFit);
+    EXPECT_EQ(given->seed, 7u);
+    EXPECT_TRUE(given->window && given->marks && given->mute);
+    EXPECT_EQ(ParseCommandLine({}, settings).value_or(CommandLine{}), settings);
+    EXPECT_TRUE(Parsed({"--mute"}).mute);
+    EXPECT_FALSE(Parsed({}).mute);
+}
+
 TEST(CommandLineTest, UsageErrorsNameTheArgument) {
     const struct {
         std::vector<std::string> args;
@@ -44,8 +67,12 @@ TEST(CommandLineTest, UsageErrorsNameTheArgument) {
         {{"--scale", "fit", "--scale", "fit"}, "'--scale' is given twice"},
         {{"--headless", "--replay", "a.qrp", "--scale", "integer"},
          "'--scale' is for the live game, not '--headless'"},
+        {{"--headless", "--replay", "a.qrp", "--mute"},
+         "'--mute' is for the live game, not '--headless'"},
+        {{"--mute=yes"}, "'--mute' takes no value"},
         {{"--data-dir="}, "'--data-dir' needs a directory name, or xdg"},
         {{"--data-dir", "a", "--data-dir", "b"}, "'--data-dir' is given twice"},
+        {{"--marks=yes"}, "'--marks' takes no value"},
         {{"-h=1"}, "unknown argument '-h=1'"},
         {{"-v"}, "unknown argument '-v'"},
     };

@@ -9,11 +9,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -518,6 +520,68 @@ TEST_F(HeadlessRunTest, FramesDirectoryThatCannotBeMade) {
     const Outcome run = Run({"--headless", "--replay", "ok.qrp", "--frames", "plain/shots"});
     ExpectRejected(run, Exists("score.atb"));
     EXPECT_TRUE(Contains(run.err, "plain/shots"));
+}
+
+// A 24-bit BMP's pixels as 0xRRGGBB, row by row from the top; empty when it is not one.
+std::vector<uint32_t> BmpPixels(const std::string& bytes) {
+    const auto [width, height] = BmpSize(bytes);
+    if (width <= 0 || bytes.size() < 54 || bytes[28] != 24) return {};
+    int32_t offset, signedHeight;
+    std::memcpy(&offset, bytes.data() + 10, 4);
+    std::memcpy(&signedHeight, bytes.data() + 22, 4);
+    const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
+    if (offset < 0 || bytes.size() < offset + stride * height) return {};
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < height; ++y) {
+        const size_t row = signedHeight > 0 ? height - 1 - y : y;
+        const auto* p = reinterpret_cast<const uint8_t*>(bytes.data()) + offset + row * stride;
+        for (int x = 0; x < width; ++x, p += 3)
+            pixels.push_back(uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0]);
+    }
+    return pixels;
+}
+
+// The colour marks change the pixels of blocks and nothing else: neither the trace, with or
+// without its draws, nor any other pixel of any frame.
+TEST_F(HeadlessRunTest, MarksChangeTheBlocksAloneAndNeverTheTrace) {
+    // Seed 2's first piece has blocks of all three colours; it enters the well in tick 53.
+    Write("drop.qrp", "seed 2\nstButton1\n59* stDown\n");
+    EXPECT_EQ(Trace("drop.qrp", {"--marks"}), Trace("drop.qrp"));
+    const std::string traced = Trace("drop.qrp", {"--trace-draws", "--frames", "plain"});
+    EXPECT_EQ(Trace("drop.qrp", {"--trace-draws", "--frames", "marked", "--marks"}), traced);
+
+    const std::vector<std::string> lines = Lines(traced);
+    ASSERT_EQ(lines.size(), 60u);
+    std::set<int> coloursChanged;
+    for (size_t tick = 1; tick <= lines.size(); ++tick) {
+        SCOPED_TRACE(testing::Message() << "tick " << tick);
+        struct Block {
+            int x, y, colour;
+        };
+        std::vector<Block> blocks;  // in the order drawn, so the last that holds a pixel shows
+        std::istringstream draws(Field(lines[tick - 1], "draw"));
+        for (std::string draw; std::getline(draws, draw, ',');) {
+            Block b{};
+            if (std::sscanf(draw.c_str(), "block:%d:%d:%d", &b.x, &b.y, &b.colour) == 3)
+                blocks.push_back(b);
+        }
+        char name[32];
+        std::snprintf(name, sizeof name, "%06zu.bmp", tick);
+        const std::vector<uint32_t> plain = BmpPixels(Read(fs::path("plain") / name));
+        const std::vector<uint32_t> marked = BmpPixels(Read(fs::path("marked") / name));
+        ASSERT_EQ(plain.size(), 640u * 480u);
+        ASSERT_EQ(marked.size(), plain.size());
+        for (size_t i = 0; i < plain.size(); ++i) {
+            if (plain[i] == marked[i]) continue;
+            const int x = static_cast<int>(i % 640), y = static_cast<int>(i / 640);
+            const auto on = std::find_if(blocks.rbegin(), blocks.rend(), [&](const Block& b) {
+                return x >= b.x && x < b.x + 32 && y >= b.y && y < b.y + 32;
+            });
+            ASSERT_NE(on, blocks.rend()) << "pixel " << x << "," << y << " is in no block";
+            coloursChanged.insert(on->colour);
+        }
+    }
+    EXPECT_EQ(coloursChanged, (std::set<int>{0, 1, 2}));
 }
 
 // --- The demo ------------------------------------------------------------------------------------

@@ -26,10 +26,12 @@ class CountingWindow final : public GameWindow {
   public:
     void Redraw() override { ++redraws; }
     void ToggleFullScreen() override { ++switches; }
+    void ShowPaused(bool paused) override { shownPaused = paused; }
     const std::string& CaptionText() const override { return caption; }
     void ShowLastGame(std::optional<int32_t> score) override { lastGames.push_back(score); }
     int redraws = 0;
     int switches = 0;
+    bool shownPaused = false;
     std::string caption;
     std::vector<std::optional<int32_t>> lastGames;
 };
@@ -45,7 +47,8 @@ class LiveLoopTest : public test::ScratchDirectoryTest {
         loop_.reset();
         program_.emplace(surface_, pictures_, box_, dir_ / HighScoreFileName, &console_);
         program_->form.FormCreate(1);
-        loop_.emplace(program_->form, program_->game, window_, program_->input, recorder_, log_, signals_);
+        loop_.emplace(program_->form, program_->game, window_, program_->input, recorder_, log_,
+                      signals_);
     }
 
     bool Turn(std::vector<E> events = {}) { return loop_->Turn(events); }
@@ -115,6 +118,48 @@ TEST_F(LiveLoopTest, TheWindowShowsAGameEndedUntilTheNextStarts) {
     EXPECT_EQ(window_.lastGames.size(), 2u) << "once for each change";
 }
 
+TEST_F(LiveLoopTest, ThePlayersPauseStopsTheTicksWhateverTheFocusAndTheSameKeyGoesOn) {
+    EXPECT_TRUE(Turn({E::FocusGained}));
+    EXPECT_EQ(loop_->Ticks(), 1u);
+
+    EXPECT_TRUE(Turn({E::PauseSwitch}));
+    EXPECT_TRUE(window_.shownPaused);
+    EXPECT_EQ(loop_->TimeToNext(TickTimer::Clock::now()), TickTimer::Clock::duration::max());
+    // Leaving the window and coming back does not end the player's pause.
+    EXPECT_TRUE(Turn({E::FocusLost}));
+    EXPECT_TRUE(Turn({E::FocusGained}));
+    WaitATick();
+    EXPECT_TRUE(Turn());
+    EXPECT_EQ(loop_->Ticks(), 1u) << "no tick while paused, however long";
+    EXPECT_TRUE(loop_->Paused());
+
+    EXPECT_TRUE(Turn({E::PauseSwitch}));
+    EXPECT_FALSE(window_.shownPaused);
+    EXPECT_EQ(loop_->Ticks(), 2u) << "the game goes on where it stood";
+    // Without the focus, going on waits for it to come back.
+    EXPECT_TRUE(Turn({E::PauseSwitch, E::FocusLost, E::PauseSwitch}));
+    WaitATick();
+    EXPECT_TRUE(Turn());
+    EXPECT_EQ(loop_->Ticks(), 2u);
+    EXPECT_TRUE(Turn({E::FocusGained}));
+    EXPECT_EQ(loop_->Ticks(), 3u);
+}
+
+TEST_F(LiveLoopTest, TheCloseWorksWhilePaused) {
+    EXPECT_TRUE(Turn({E::FocusGained, E::PauseSwitch}));
+    EXPECT_FALSE(Turn({E::Close}));
+    EXPECT_TRUE(ScoreSaved());
+}
+
+TEST_F(LiveLoopTest, TheMuteKeySwitchesTheSoundAndNotTheTicks) {
+    EXPECT_TRUE(Turn({E::FocusGained, E::MuteSwitch}));
+    EXPECT_TRUE(loop_->Muted());
+    WaitATick();
+    EXPECT_TRUE(Turn({E::MuteSwitch}));
+    EXPECT_FALSE(loop_->Muted());
+    EXPECT_EQ(loop_->Ticks(), 2u);
+}
+
 TEST_F(LiveLoopTest, WindowEventsReachTheWindowAndTheGameGoesOn) {
     EXPECT_TRUE(Turn({E::Redraw, E::FullScreenSwitch, E::Redraw}));
     EXPECT_EQ(window_.redraws, 2);
@@ -142,12 +187,22 @@ TEST_F(LiveLoopTest, SuspendSavesTheBestScoreAndTheGameGoesOn) {
 }
 
 TEST_F(LiveLoopTest, AFailedSaveAtTheCloseIsShownOnceThenTheCloseGoesOn) {
+#ifdef _WIN32
+    // No symbolic links without privileges here: a read-only file, read but never replaced.
+    const fs::path score = dir_ / HighScoreFileName;
+    WriteBytes(score, "5\r\n");
+    fs::permissions(score, fs::perms::owner_read);
+#else
     // A link to a directory that is not there: no file to read, none can be made.
     fs::create_symlink("gone/score.atb", dir_ / HighScoreFileName);
+#endif
     Start();
     EXPECT_TRUE(Turn({E::Close})) << "the player is told, and the game goes on";
     EXPECT_FALSE(Turn({E::Close}));
     EXPECT_EQ(loop_->ExitStatus(), 1);
+#ifdef _WIN32
+    fs::permissions(score, fs::perms::owner_all);
+#endif
 }
 
 }  // namespace

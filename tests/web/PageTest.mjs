@@ -377,6 +377,44 @@ async function main() {
     await waitFor(page, () => localStorage.getItem('quarnel/score.atb') === '4321\r\n', null,
                   'the best score read is written back when the page is hidden');
 
+    // The player's settings, kept in the browser's storage, reach the game as it starts: the
+    // sound off, and Q the pause key instead of P.
+    await third.close();
+    await page.bringToFront();
+    await page.evaluate(() => localStorage.setItem('quarnel/settings',
+                                                   JSON.stringify({mute: true, keys: {pause: ['Q']}})));
+    await page.goto(`${origin}/quarnel.html`);
+    await page.focus('#canvas');
+    await waitFor(page, () => quarnelTest.ticks.length > 1, null, 'the game starts with settings');
+    await waitFor(page, () => document.getElementById('mute').textContent === 'Sound on', null,
+                  'the sound is off, as the settings say');
+    await page.click('#mute');
+    await waitFor(page, () => document.getElementById('mute').textContent === 'Mute', null,
+                  'the mute button lets the sound be heard');
+    await waitFor(page, () => document.activeElement === document.getElementById('canvas'), null,
+                  'the game has the keyboard back after the button');
+    await page.keyboard.press('KeyP');
+    await page.keyboard.press('KeyQ');
+    await waitFor(page, () => !document.getElementById('player-paused').hidden, null,
+                  'Q pauses the game, and the page says so');
+    const pausedAt = await tickCount(page);
+    await new Promise((resolve) => setTimeout(resolve, 600));
+    check(await tickCount(page) === pausedAt, 'no tick while paused');
+    await page.keyboard.press('KeyQ');
+    await waitFor(page, (n) => quarnelTest.ticks.length > n + 1, pausedAt,
+                  'the same key goes on');
+    check(await page.evaluate(() => document.getElementById('player-paused').hidden),
+          'the pause is no longer said');
+    await page.click('#settings-open');
+    const inDialog = await page.evaluate(() => {
+      const f = document.getElementById('settings-form').elements;
+      return [document.getElementById('settings').open, f.mute.checked, f.marks.checked,
+              f.pause.value, f.left.value];
+    });
+    check(JSON.stringify(inDialog) === JSON.stringify([true, true, false, 'Q', '']),
+          'the settings dialog shows what is kept', JSON.stringify(inDialog));
+    await page.click('#settings-form button[value=cancel]');
+
     // A game played to its end: the bar shows its score until the next game starts.
     const ender = await open();
     await ender.bringToFront();

@@ -44,9 +44,14 @@ void DrawBevel(Canvas& canvas, int left, int top, int right, int bottom, int wid
     }
 }
 
-}  // namespace
+constexpr int BlockRimWidth = 2;
+// The sunken square in the middle of each block, given by its outer edge.
+constexpr int InsetFirst = 8;
+constexpr int InsetLast = 23;
 
-Canvas DrawBlocks() {
+// The four blocks; `extra` colours are added to the palette after the blocks' own, so that
+// the plain picture's file stays as it was.
+Canvas DrawBlockCells(const std::vector<Rgb>& extra) {
     struct BlockColours {
         uint32_t face;
         uint32_t light;
@@ -64,10 +69,7 @@ Canvas DrawBlocks() {
         palette.push_back(RgbHex(c.light));
         palette.push_back(RgbHex(c.dark));
     }
-    constexpr int RimWidth = 2;
-    // The sunken square in the middle of each block, given by its outer edge.
-    constexpr int InsetFirst = 8;
-    constexpr int InsetLast = 23;
+    palette.insert(palette.end(), extra.begin(), extra.end());
 
     Canvas canvas(BlockSize * 4, BlockSize, palette, 0);
     for (int i = 0; i < 4; ++i) {
@@ -76,13 +78,45 @@ Canvas DrawBlocks() {
         const auto dark = static_cast<uint8_t>(3 * i + 2);
         const int x0 = BlockSize * i;
         canvas.FillRect(x0, 0, x0 + BlockSize - 1, BlockSize - 1, face);
-        DrawBevel(canvas, x0, 0, x0 + BlockSize - 1, BlockSize - 1, RimWidth, light, dark);
+        DrawBevel(canvas, x0, 0, x0 + BlockSize - 1, BlockSize - 1, BlockRimWidth, light, dark);
         // Lit from the same side, a hollow shows its dark edges at the top and left.
-        DrawBevel(canvas, x0 + InsetFirst, InsetFirst, x0 + InsetLast, InsetLast, RimWidth, dark,
-                  light);
-        canvas.FillRect(x0 + InsetFirst + RimWidth, InsetFirst + RimWidth,
-                        x0 + InsetLast - RimWidth, InsetLast - RimWidth, face);
+        DrawBevel(canvas, x0 + InsetFirst, InsetFirst, x0 + InsetLast, InsetLast, BlockRimWidth,
+                  dark, light);
+        canvas.FillRect(x0 + InsetFirst + BlockRimWidth, InsetFirst + BlockRimWidth,
+                        x0 + InsetLast - BlockRimWidth, InsetLast - BlockRimWidth, face);
     }
+    return canvas;
+}
+
+}  // namespace
+
+Canvas DrawBlocks() {
+    return DrawBlockCells({});
+}
+
+Canvas DrawMarkedBlocks() {
+    // After the blocks' twelve colours. Each mark takes whichever of the two stands off its
+    // colour more once the colour is gone: white on red and blue, black on yellow.
+    constexpr uint8_t White = 12;
+    constexpr uint8_t Black = 13;
+    Canvas canvas = DrawBlockCells({RgbHex(0xFFFFFF), RgbHex(0x000000)});
+    // Each mark keeps a pixel of face clear of the hollow's rim, so the rim reads as before.
+    constexpr int MarkFirst = InsetFirst + BlockRimWidth + 1;
+    constexpr int MarkLast = InsetLast - BlockRimWidth - 1;
+    // The upper left of the four centre pixels.
+    constexpr int Middle = (InsetFirst + InsetLast) / 2;
+    // Red: a round dot, as big as the ring's hole.
+    constexpr int Red = 0;
+    canvas.FillRoundedRect(BlockSize * Red + Middle - 2, Middle - 2, BlockSize * Red + Middle + 3,
+                           Middle + 3, 2, White);
+    // Yellow: a bar across.
+    constexpr int Yellow = 1;
+    canvas.FillRect(BlockSize * Yellow + MarkFirst, Middle - 1, BlockSize * Yellow + MarkLast,
+                    Middle + 2, Black);
+    // Blue: a ring round an open middle.
+    constexpr int Blue = 2;
+    canvas.FrameRoundedRect(BlockSize * Blue + MarkFirst, MarkFirst, BlockSize * Blue + MarkLast,
+                            MarkLast, 3, 2, White);
     return canvas;
 }
 

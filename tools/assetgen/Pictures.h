@@ -7,6 +7,10 @@ namespace quarnel::assetgen {
 // The four block colours side by side, one 32x32 bevelled square each.
 Canvas DrawBlocks();
 
+// The same blocks, each of the three colours of the game with a mark of its own in its hollow,
+// so that they can be told apart without seeing colour: a dot, a bar and a ring.
+Canvas DrawMarkedBlocks();
+
 // The game screen: name, score box and the framed well.
 Canvas DrawGameBackground();
 

@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
     const Canvas gameBackground = DrawGameBackground();
     const Asset assets[] = {
         {"block.bmp", [] { return EncodeBmp4(DrawBlocks()); }},
+        {"block_marks.bmp", [] { return EncodeBmp4(DrawMarkedBlocks()); }},
         {"bg_game.bmp", [&] { return EncodeBmp4(gameBackground); }},
         {"bg_block.bmp", [&] { return EncodeBmp24(CropWellTop(gameBackground)); }},
         {"opening.bmp", [] { return EncodeBmp4(DrawOpening()); }},

@@ -29,4 +29,16 @@ std::optional<std::string> HomeDirectory() {
     return std::string(home);
 }
 
+std::optional<std::filesystem::path> SettingsDirectory() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && config[0] == '/') return std::filesystem::path(config);
+    const auto home = HomeDirectory();
+    if (!home || home->empty() || (*home)[0] != '/') return std::nullopt;
+    return std::filesystem::path(*home) / ".config";
+}
+
+std::optional<std::filesystem::path> SystemDataHome() {
+    return std::nullopt;
+}
+
 }  // namespace quarnel

@@ -39,4 +39,7 @@ bool StopSignals::Received() const {
     return received != 0;
 }
 
+// SIGHUP and SIGTERM are how a session ends here.
+void StopSignals::OnSessionEnd(std::function<int()>) {}
+
 }  // namespace quarnel

@@ -17,6 +17,12 @@ bool PageActive() {
 
 void FocusLost() {}
 
+InputStates TouchStates() {
+    return {};
+}
+
+void KeysOrPadUsed() {}
+
 bool HandlesWindowKeys() {
     return true;
 }
@@ -32,6 +38,16 @@ bool ToggleFullScreen(SDL_Window* window) {
 }
 
 void ShowLastGame(std::optional<int32_t>) {}
+
+void ShowMuted(bool) {}
+
+bool MuteAsked() {
+    return false;
+}
+
+bool ShowPaused(bool) {
+    return true;
+}
 
 bool ShowMessage(SDL_Window* parent, std::string_view title, std::string_view text) {
     const std::string t(title), m(text);

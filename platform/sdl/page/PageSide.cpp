@@ -40,6 +40,19 @@ void ShowLastGame(std::optional<int32_t> score) {
     browser::ShowLastGame(score);
 }
 
+void ShowMuted(bool muted) {
+    browser::ShowMuted(muted);
+}
+
+bool MuteAsked() {
+    return browser::MuteAsked();
+}
+
+bool ShowPaused(bool paused) {
+    browser::ShowPaused(paused);
+    return false;
+}
+
 bool ShowMessage(SDL_Window*, std::string_view title, std::string_view text) {
     // SDL would call alert(), which stops the page; the page has a dialog of its own.
     return browser::ShowMessage(title, text);

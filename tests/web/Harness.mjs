@@ -1,0 +1,142 @@
+// What the tests that play the page in Chromium share: checks that count, a server of the
+// page's files, the browser, waits on conditions, and the native program's replay of what the
+// page recorded.
+
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import {createRequire} from 'node:module';
+
+const require = createRequire(import.meta.url);
+const puppeteer = require('puppeteer-core');
+
+export const StatusCaption = /^POINT:\d+HIGH:\d+BF:\d+\/BX:\d+\/BY:\d+\/BYC:\d+$/;
+
+let passes = 0;
+let failures = 0;
+export function check(ok, what, detail = '') {
+  if (ok) {
+    passes++;
+    console.log(`PASS: ${what}`);
+  } else {
+    failures++;
+    console.log(`FAIL: ${what}${detail ? `\n   | ${detail}` : ''}`);
+  }
+  return ok;
+}
+export function finish() {
+  console.log(`${passes} passed, ${failures} failed`);
+  process.exit(failures === 0 ? 0 : 1);
+}
+
+const Types = {
+  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png',
+};
+
+// The files of `root()` (asked at each request, so a test can serve another build) on a free
+// port of the loopback; /blank is a page of the same origin without the game. While `root()`
+// is null the server is as good as gone: every connection is dropped unanswered.
+export function serve(root) {
+  const server = http.createServer((req, res) => {
+    const dir = root();
+    if (dir === null) {
+      req.socket.destroy();
+      return;
+    }
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    if (name === '/blank') {
+      res.writeHead(200, {'Content-Type': 'text/html'})
+          .end('<!doctype html><title>blank</title><link rel="icon" href="data:,">');
+      return;
+    }
+    const file = path.join(dir, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, {'Content-Type': Types[path.extname(file)] || 'application/octet-stream'});
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+export function launch(profileDir) {
+  return puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--mute-audio'],
+    userDataDir: profileDir,
+  });
+}
+
+export async function waitFor(page, fn, arg, what, timeout = 20000) {
+  try {
+    await page.waitForFunction(fn, {timeout, polling: 20}, arg);
+    return check(true, what);
+  } catch (e) {
+    return check(false, what, 'timed out');
+  }
+}
+
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Installed before the game starts: each tick's caption, frame hash and time.
+export function pageHooks() {
+  window.quarnelTest = {ticks: []};
+  window.Module = window.Module || {};
+  Module.quarnelTicked = () => {
+    const canvas = document.getElementById('canvas');
+    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let h = 0x811c9dc5;
+    for (let i = 0; i < pixels.length; i++) {
+      if ((i & 3) === 3) continue;
+      h ^= pixels[i];
+      h = Math.imul(h, 0x01000193) >>> 0;
+    }
+    quarnelTest.ticks.push({caption: document.title, hash: h, at: performance.now()});
+  };
+}
+
+// FNV-1a over the RGB bytes of a 24-bit BMP, top row first, as pageHooks hashes the canvas.
+function bmpHash(file) {
+  const b = fs.readFileSync(file);
+  const offset = b.readUInt32LE(10);
+  const width = b.readInt32LE(18);
+  const height = b.readInt32LE(22);
+  const rows = Math.abs(height);
+  const stride = Math.ceil((width * 3) / 4) * 4;
+  let h = 0x811c9dc5;
+  for (let y = 0; y < rows; y++) {
+    const row = offset + (height > 0 ? rows - 1 - y : y) * stride;
+    for (let x = 0; x < width; x++) {
+      for (const c of [2, 1, 0]) {
+        h ^= b[row + x * 3 + c];
+        h = Math.imul(h, 0x01000193) >>> 0;
+      }
+    }
+  }
+  return h;
+}
+
+// Replays what the page recorded with the native program, headless, and checks that every
+// frame and caption the page showed is the native one of the same tick.
+export function checkNativeReplay(nativeGame, dir, recording, shown, what) {
+  fs.mkdirSync(dir, {recursive: true});
+  fs.writeFileSync(path.join(dir, 'replay.qrp'), recording);
+  const trace = execFileSync(nativeGame,
+      ['--headless', '--replay', 'replay.qrp', '--ticks', String(shown.length), '--trace', '-',
+       '--frames', 'frames'],
+      {cwd: dir, stdio: ['ignore', 'pipe', 'ignore'], maxBuffer: 1 << 28}).toString();
+  const lines = trace.split('\n').filter((l) => l !== '');
+  let first = -1;
+  for (let i = 0; i < shown.length && first < 0; i++) {
+    const hash = bmpHash(path.join(dir, 'frames', String(i + 1).padStart(6, '0') + '.bmp'));
+    if (shown[i].caption !== lines[i]?.split(' ')[1] || shown[i].hash !== hash) first = i;
+  }
+  check(shown.length > 0 && first < 0,
+        `${what}: all ${shown.length} frames and captions equal the native replay's`,
+        first < 0 ? '' : `tick ${first + 1}: ${shown[first].caption} vs ${lines[first]}`);
+  return lines;
+}
