@@ -400,6 +400,7 @@ async function main() {
     const pausedAt = await tickCount(page);
     await new Promise((resolve) => setTimeout(resolve, 600));
     check(await tickCount(page) === pausedAt, 'no tick while paused');
+    await checkNoCallbacks(page, 'while the player has paused');
     await page.keyboard.press('KeyQ');
     await waitFor(page, (n) => quarnelTest.ticks.length > n + 1, pausedAt,
                   'the same key goes on');
