@@ -100,7 +100,7 @@ export function pageHooks() {
 }
 
 // FNV-1a over the RGB bytes of a 24-bit BMP, top row first, as pageHooks hashes the canvas.
-function bmpHash(file) {
+export function bmpHash(file) {
   const b = fs.readFileSync(file);
   const offset = b.readUInt32LE(10);
   const width = b.readInt32LE(18);

@@ -12,10 +12,11 @@
 
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import {createRequire} from 'node:module';
+
+import {bmpHash, check, finish, serve, sleep, StatusCaption, waitFor} from './Harness.mjs';
 
 const require = createRequire(import.meta.url);
 const puppeteer = require('puppeteer-core');
@@ -26,50 +27,8 @@ const Seed = 305419896;
 // A seed whose game, the Down key held, ends soon, with points from erased runs.
 const EndSeed = 2;
 const TickMicros = 125000;
-const StatusCaption = /^POINT:\d+HIGH:\d+BF:\d+\/BX:\d+\/BY:\d+\/BYC:\d+$/;
-let passes = 0;
-let failures = 0;
 
-function check(ok, what, detail = '') {
-  if (ok) {
-    passes++;
-    console.log(`PASS: ${what}`);
-  } else {
-    failures++;
-    console.log(`FAIL: ${what}${detail ? `\n   | ${detail}` : ''}`);
-  }
-  return ok;
-}
-
-// The page's files from a server of our own on a free port of the loopback.
-function serve(dir) {
-  const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    if (name === '/blank') {  // a page of the same origin without the game
-      res.writeHead(200, {'Content-Type': 'text/html'}).end('<!doctype html><title>blank</title><link rel="icon" href="data:,">');
-      return;
-    }
-    const file = path.join(dir, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-// FNV-1a over the RGB bytes of a frame, top row first: the page and the BMP hash alike.
-function fnv(rgbAt, count) {
-  let h = 0x811c9dc5;
-  for (let i = 0; i < count; i++) {
-    h ^= rgbAt(i);
-    h = Math.imul(h, 0x01000193) >>> 0;
-  }
-  return h;
-}
+// The RGB bytes of a 24-bit BMP, top row first.
 function bmpRgb(file) {
   const b = fs.readFileSync(file);
   const offset = b.readUInt32LE(10);
@@ -87,10 +46,6 @@ function bmpRgb(file) {
     }
   }
   return rgb;
-}
-function bmpHash(file) {
-  const rgb = bmpRgb(file);
-  return fnv((i) => rgb[i], rgb.length);
 }
 
 // The native program, headless, on a replay: its trace lines and its frame files. `files`
@@ -138,16 +93,7 @@ function pageHooks() {
   };
 }
 
-async function waitFor(page, fn, arg, what, timeout = 20000) {
-  try {
-    await page.waitForFunction(fn, {timeout, polling: 20}, arg);
-    return check(true, what);
-  } catch (e) {
-    return check(false, what, 'timed out');
-  }
-}
 const tickCount = (page) => page.evaluate(() => quarnelTest.ticks.length);
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const audioState = (page) => page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'none');
 
 // No timer or frame callback runs in the page for a while (the page's own waits are over by
@@ -212,7 +158,7 @@ async function checkFramesNative(page, name, recordingFile, best = null) {
 const lastCaption = (page) => page.evaluate(() => document.title);
 
 async function main() {
-  const server = await serve(webDir);
+  const server = await serve(() => webDir);
   const origin = `http://127.0.0.1:${server.address().port}`;
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -488,8 +434,7 @@ async function main() {
     server.close();
     fs.rmSync(work, {recursive: true, force: true});
   }
-  console.log(`${passes} passed, ${failures} failed`);
-  process.exit(failures === 0 ? 0 : 1);
+  finish();
 }
 
 main().catch((e) => {

@@ -35,22 +35,6 @@ FileKind KindOfMode(mode_t mode) {
     return FileKind::Other;
 }
 
-FileHandle::FileHandle(FileHandle&& other) noexcept
-    : native_(std::exchange(other.native_, None)), owned_(std::exchange(other.owned_, false)) {}
-
-FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
-    if (this != &other) {
-        (void)Close();
-        native_ = std::exchange(other.native_, None);
-        owned_ = std::exchange(other.owned_, false);
-    }
-    return *this;
-}
-
-FileHandle::~FileHandle() {
-    (void)Close();
-}
-
 Expected<FileHandle, SystemError> FileHandle::OpenToRead(const std::filesystem::path& path) {
     auto file = OpenFile(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (file) ::posix_fadvise(FileHandleAccess::Descriptor(*file), 0, 0, POSIX_FADV_SEQUENTIAL);

@@ -31,22 +31,6 @@ bool MoveTo(HANDLE handle, int64_t offset) {
 
 }  // namespace
 
-FileHandle::FileHandle(FileHandle&& other) noexcept
-    : native_(std::exchange(other.native_, None)), owned_(std::exchange(other.owned_, false)) {}
-
-FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
-    if (this != &other) {
-        (void)Close();
-        native_ = std::exchange(other.native_, None);
-        owned_ = std::exchange(other.owned_, false);
-    }
-    return *this;
-}
-
-FileHandle::~FileHandle() {
-    (void)Close();
-}
-
 Expected<FileHandle, SystemError> FileHandle::OpenToRead(const std::filesystem::path& path) {
     // A device is refused by what it is, without opening it: a serial port would be taken from
     // whatever uses it. The null device stands in, so that Info says what it is.
