@@ -82,9 +82,21 @@ export async function waitFor(page, fn, arg, what, timeout = 20000) {
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// Installed before the game starts: each tick's caption, frame hash and time.
+// Installed before the game starts: each tick's caption, frame hash and the bar's last game,
+// the moment of the first frame, and a count of the timer and frame callbacks the page runs.
 export function pageHooks() {
-  window.quarnelTest = {ticks: []};
+  window.quarnelTest = {ticks: [], firstFrameAt: null, callbacks: 0};
+  for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame']) {
+    const original = window[name];
+    window[name] = function (callback, ...rest) {
+      if (typeof callback !== 'function') return original.call(window, callback, ...rest);
+      const counted = function (...args) {
+        quarnelTest.callbacks++;
+        return callback.apply(this, args);
+      };
+      return original.call(window, counted, ...rest);
+    };
+  }
   window.Module = window.Module || {};
   Module.quarnelTicked = () => {
     const canvas = document.getElementById('canvas');
@@ -95,7 +107,10 @@ export function pageHooks() {
       h ^= pixels[i];
       h = Math.imul(h, 0x01000193) >>> 0;
     }
-    quarnelTest.ticks.push({caption: document.title, hash: h, at: performance.now()});
+    if (quarnelTest.firstFrameAt === null) quarnelTest.firstFrameAt = performance.now();
+    const lastGame = document.getElementById('last-game');
+    quarnelTest.ticks.push({caption: document.title, hash: h, at: performance.now(),
+                            lastGame: lastGame.hidden ? null : lastGame.textContent});
   };
 }
 

@@ -16,7 +16,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {createRequire} from 'node:module';
 
-import {bmpHash, check, finish, serve, sleep, StatusCaption, waitFor} from './Harness.mjs';
+import {bmpHash, check, finish, pageHooks, serve, sleep, StatusCaption, waitFor} from './Harness.mjs';
 
 const require = createRequire(import.meta.url);
 const puppeteer = require('puppeteer-core');
@@ -59,38 +59,6 @@ function nativeRun(name, replayText, extra = [], files = {}) {
       ['--headless', '--replay', 'replay.qrp', '--trace', '-', '--frames', 'frames', ...extra],
       {cwd: dir, stdio: ['ignore', 'pipe', 'ignore'], maxBuffer: 1 << 28}).toString();
   return {dir, lines: trace.split('\n').filter((l) => l !== '')};
-}
-
-// Installed before the game starts: each tick's caption, frame hash and the bar's last game,
-// the moment of the first frame, and a count of the timer and frame callbacks the page runs.
-function pageHooks() {
-  window.quarnelTest = {ticks: [], firstFrameAt: null, callbacks: 0};
-  for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame']) {
-    const original = window[name];
-    window[name] = function (callback, ...rest) {
-      if (typeof callback !== 'function') return original.call(window, callback, ...rest);
-      const counted = function (...args) {
-        quarnelTest.callbacks++;
-        return callback.apply(this, args);
-      };
-      return original.call(window, counted, ...rest);
-    };
-  }
-  window.Module = window.Module || {};
-  Module.quarnelTicked = () => {
-    const canvas = document.getElementById('canvas');
-    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    let h = 0x811c9dc5;
-    for (let i = 0; i < pixels.length; i++) {
-      if ((i & 3) === 3) continue;
-      h ^= pixels[i];
-      h = Math.imul(h, 0x01000193) >>> 0;
-    }
-    if (quarnelTest.firstFrameAt === null) quarnelTest.firstFrameAt = performance.now();
-    const lastGame = document.getElementById('last-game');
-    quarnelTest.ticks.push({caption: document.title, hash: h, at: performance.now(),
-                            lastGame: lastGame.hidden ? null : lastGame.textContent});
-  };
 }
 
 const tickCount = (page) => page.evaluate(() => quarnelTest.ticks.length);
