@@ -25,9 +25,28 @@ export function check(ok, what, detail = '') {
   }
   return ok;
 }
-export function finish() {
+function finish() {
   console.log(`${passes} passed, ${failures} failed`);
   process.exit(failures === 0 ? 0 : 1);
+}
+
+// Runs a test's `main`, then says how its checks went; what it throws is a failure of its own.
+export function runTest(main) {
+  main().then(finish, (e) => {
+    console.log(`FAIL: ${e.stack || e}`);
+    process.exit(1);
+  });
+}
+
+// `body`, after which the browser and the server are closed and `work` removed, however it ends.
+export async function closeAfter({browser, server, work}, body) {
+  try {
+    await body();
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(work, {recursive: true, force: true});
+  }
 }
 
 const Types = {
@@ -62,11 +81,11 @@ export function serve(root) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-export function launch(profileDir) {
+export function launch(profileDir, moreArgs = []) {
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
-    args: ['--no-sandbox', '--mute-audio'],
+    args: ['--no-sandbox', '--mute-audio', ...moreArgs],
     userDataDir: profileDir,
   });
 }

@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-import {check, finish, launch, serve, waitFor} from './Harness.mjs';
+import {check, closeAfter, launch, runTest, serve, waitFor} from './Harness.mjs';
 
 const webDir = path.resolve(process.argv[2]);
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'quarnel-install-'));
@@ -59,7 +59,7 @@ async function main() {
   const origin = `http://127.0.0.1:${server.address().port}`;
   const browser = await launch(path.join(work, 'profile'));
   const errors = [];
-  try {
+  await closeAfter({browser, server, work}, async () => {
     const page = await browser.newPage();
     page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
     page.on('pageerror', (e) => errors.push(String(e)));
@@ -127,15 +127,7 @@ async function main() {
     check(await page.evaluate(() => localStorage.getItem('quarnel/score.atb')) === '4321\r\n',
           'the best score is still in the page\'s storage');
     check(errors.length === 0, 'no errors on the console', errors.join('\n   | '));
-  } finally {
-    await browser.close();
-    server.close();
-    fs.rmSync(work, {recursive: true, force: true});
-  }
-  finish();
+  });
 }
 
-main().catch((e) => {
-  console.log(`FAIL: ${e.stack || e}`);
-  process.exit(1);
-});
+runTest(main);

@@ -14,12 +14,10 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {createRequire} from 'node:module';
 
-import {bmpHash, check, finish, pageHooks, serve, sleep, StatusCaption, waitFor} from './Harness.mjs';
+import {bmpHash, check, closeAfter, launch, pageHooks, runTest, serve, sleep, StatusCaption,
+        waitFor} from './Harness.mjs';
 
-const require = createRequire(import.meta.url);
-const puppeteer = require('puppeteer-core');
 
 const [webDir, nativeGame] = process.argv.slice(2).map((p) => path.resolve(p));
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'quarnel-page-'));
@@ -128,14 +126,10 @@ const lastCaption = (page) => page.evaluate(() => document.title);
 async function main() {
   const server = await serve(() => webDir);
   const origin = `http://127.0.0.1:${server.address().port}`;
-  const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--window-size=900,700', '--mute-audio',
-           // As a browser on a desktop: sound only after the player's first gesture.
-           '--autoplay-policy=user-gesture-required'],
-    userDataDir: path.join(work, 'profile'),
-  });
+  const browser = await launch(path.join(work, 'profile'), [
+    '--window-size=900,700',
+    // As a browser on a desktop: sound only after the player's first gesture.
+    '--autoplay-policy=user-gesture-required']);
   const consoleErrors = [];
   const open = async () => {
     const page = await browser.newPage();
@@ -145,7 +139,7 @@ async function main() {
     await page.evaluateOnNewDocument(pageHooks);
     return page;
   };
-  try {
+  await closeAfter({browser, server, work}, async () => {
     let page = await open();
     await page.goto(`${origin}/quarnel.html?seed=${Seed}&record=recording.qrp&tick-log=ticks.log`);
     await page.focus('#canvas');
@@ -397,15 +391,7 @@ async function main() {
     await checkNoCallbacks(held, 'while paused with a sound held back');
 
     check(consoleErrors.length === 0, 'no errors on the console', consoleErrors.join('\n   | '));
-  } finally {
-    await browser.close();
-    server.close();
-    fs.rmSync(work, {recursive: true, force: true});
-  }
-  finish();
+  });
 }
 
-main().catch((e) => {
-  console.log(`FAIL: ${e.stack || e}`);
-  process.exit(1);
-});
+runTest(main);

@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-import {check, checkNativeReplay, finish, launch, pageHooks, serve, sleep,
+import {check, checkNativeReplay, closeAfter, launch, pageHooks, runTest, serve, sleep,
         waitFor} from './Harness.mjs';
 
 const [webDir, nativeGame, shotDir] = process.argv.slice(2).map((p) => path.resolve(p));
@@ -324,21 +324,13 @@ async function main() {
   const server = await serve(() => webDir);
   const origin = `http://127.0.0.1:${server.address().port}`;
   const browser = await launch(path.join(work, 'profile'));
-  try {
+  await closeAfter({browser, server, work}, async () => {
     await desktop(browser, origin);
     for (const profile of [{width: 390, height: 844, play: true},
                            {width: 844, height: 390, play: true},
                            {width: 360, height: 740, play: false}])
       await phone(browser, origin, profile);
-  } finally {
-    await browser.close();
-    server.close();
-    fs.rmSync(work, {recursive: true, force: true});
-  }
-  finish();
+  });
 }
 
-main().catch((e) => {
-  console.log(`FAIL: ${e.stack || e}`);
-  process.exit(1);
-});
+runTest(main);
