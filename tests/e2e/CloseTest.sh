@@ -13,20 +13,10 @@
 # test is skipped (exit status 77).
 set -euo pipefail
 
-if (($# != 1)); then
-    echo "usage: $0 PATH-TO-QUARNEL" >&2
-    exit 2
-fi
-game=$(readlink -f -- "$1")
 here=$(cd "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
-
-out=$PWD/LiveGameClosingOnX-output
-rm -rf -- "$out"
-work=$(mktemp -d "${TMPDIR:-/tmp}/quarnel-close.XXXXXX")
 # shellcheck source-path=SCRIPTDIR source=XSession.sh
 source "$here/XSession.sh"
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+begin_game_test LiveGameClosingOnX "$@"
 require_tools Xvfb openbox xmessage xdotool xprop xwininfo
 mkdir -p -- "$out"
 keep_on_failure() { cp -r -- "$work"/run-* "$out"/ 2>/dev/null; }

@@ -15,24 +15,13 @@
 # them the test is skipped (exit status 77).
 set -euo pipefail
 
-if (($# != 1)); then
-    echo "usage: $0 PATH-TO-QUARNEL" >&2
-    exit 2
-fi
-game=$(readlink -f -- "$1")
 here=$(cd "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
 # For a build with AddressSanitizer: memory that system libraries hold to the end is no leak
 # of the game's.
 export LSAN_OPTIONS="suppressions=$here/lsan-system-libraries.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-
-# Screenshots and logs stay here when the test fails; the rest lives in a temporary folder.
-out=$PWD/LiveGameOnX-output
-rm -rf -- "$out"
-work=$(mktemp -d "${TMPDIR:-/tmp}/quarnel-live.XXXXXX")
 # shellcheck source-path=SCRIPTDIR source=XSession.sh
 source "$here/XSession.sh"
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+begin_game_test LiveGameOnX "$@"
 require_tools Xvfb openbox xmessage xdotool xprop xwininfo import compare convert
 
 readonly title_caption='POINT:0HIGH:0BF:0/BX:0/BY:0/BYC:0'

@@ -11,21 +11,13 @@
 # Needs what LiveGameTest.sh needs; without it the test is skipped (exit status 77).
 set -euo pipefail
 
-if (($# != 1)); then
-    echo "usage: $0 PATH-TO-QUARNEL" >&2
-    exit 2
-fi
-game=$(readlink -f -- "$1")
 here=$(cd "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)
+# For a build with AddressSanitizer: memory that system libraries hold to the end is no leak
+# of the game's.
 export LSAN_OPTIONS="suppressions=$here/lsan-system-libraries.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-
-out=$PWD/SettingsOnX-output
-rm -rf -- "$out"
-work=$(mktemp -d "${TMPDIR:-/tmp}/quarnel-settings.XXXXXX")
 # shellcheck source-path=SCRIPTDIR source=XSession.sh
 source "$here/XSession.sh"
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+begin_game_test SettingsOnX "$@"
 require_tools Xvfb openbox xmessage xdotool xprop xwininfo import compare
 
 readonly status_pattern='^POINT:([0-9]+)HIGH:([0-9]+)BF:([0-9]+)/BX:(-?[0-9]+)/BY:(-?[0-9]+)/BYC:(-?[0-9]+)$'

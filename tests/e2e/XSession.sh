@@ -4,8 +4,8 @@
 # as it grows. Nothing here races the game's 125 ms tick: the game says in its tick log what
 # each tick showed and when it paused, and everything else is waited for with generous limits.
 #
-# Before sourcing, set `out` (a folder kept when the test fails) and `work` (a temporary folder,
-# removed at the end). A test may define keep_on_failure, run before `work` is removed.
+# After sourcing, a test calls begin_game_test (or begin_session). A test may define
+# keep_on_failure, run before `work` is removed.
 
 readonly app_title='Quarnel  Ver.1.1'
 # CTest reports a test ending with this status as skipped (SKIP_RETURN_CODE).
@@ -16,6 +16,27 @@ game_pid=   # the running game, if any
 game_err=   # its standard error, shown when the test fails
 main=       # its window
 holder=     # the window that takes the focus to pause the game
+
+# begin_session OUT NAME: `out`, a folder kept when the test fails, made empty; `work`, a new
+# temporary folder; the session stopped and `work` removed however the test ends.
+begin_session() {
+    out=$1
+    rm -rf -- "$out"
+    work=$(mktemp -d "${TMPDIR:-/tmp}/quarnel-$2.XXXXXX")
+    trap cleanup EXIT
+    trap 'exit 130' INT TERM
+}
+
+# begin_game_test NAME ARGS...: for the test CTest runs as NAME with the game as its one
+# argument: `game`, and a session whose screenshots and logs stay in NAME-output when it fails.
+begin_game_test() {
+    if (($# != 2)); then
+        echo "usage: $0 PATH-TO-QUARNEL" >&2
+        exit 2
+    fi
+    game=$(readlink -f -- "$2")
+    begin_session "$PWD/$1-output" "$1"
+}
 
 step() { echo "== $*"; }
 note() { echo "   $*"; }

@@ -11,13 +11,10 @@ native=$(readlink -f -- "$2")
 root=$(cd "$(dirname -- "${BASH_SOURCE[0]}")/../.." && pwd)
 : "${WINEPREFIX:?the prefix to run in}"
 
-out=$root/build-windows/LiveGameUnderWine-output
-rm -rf -- "$out"
-mkdir -p -- "$out"
-work=$(mktemp -d "${TMPDIR:-/tmp}/quarnel-wine-live.XXXXXX")
+# shellcheck source=tests/e2e/XSession.sh
 source "$root/tests/e2e/XSession.sh"
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+begin_session "$root/build-windows/LiveGameUnderWine-output" wine-live
+mkdir -p -- "$out"
 require_tools Xvfb openbox xmessage xdotool xprop xwininfo import compare convert
 readonly title_caption='POINT:0HIGH:0BF:0/BX:0/BY:0/BYC:0'
 
