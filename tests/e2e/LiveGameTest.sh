@@ -25,7 +25,6 @@ begin_game_test LiveGameOnX "$@"
 require_tools Xvfb openbox xmessage xdotool xprop xwininfo import compare convert
 
 readonly title_caption='POINT:0HIGH:0BF:0/BX:0/BY:0/BYC:0'
-readonly status_pattern='^POINT:([0-9]+)HIGH:([0-9]+)BF:([0-9]+)/BX:(-?[0-9]+)/BY:(-?[0-9]+)/BYC:(-?[0-9]+)$'
 readonly lock_pattern='^-?[0-9]+/-?[0-9]+$'
 readonly audio_bytes_per_second=$((44100 * 2 * 2))  # signed 16-bit stereo
 # The shutter's panel and frame greys as the screen shows them, give or take the rounding
@@ -64,30 +63,6 @@ shot() {
     echo "$t $shot_file" >>"$shots"
     echo "$t $title" >>"$window_captions"
     resume_game
-}
-
-# hold KEY CONDITION SECONDS WHAT: holds KEY down until the game has read it in two ticks
-# and CONDITION holds. CONDITION is tried on each tick in turn, with caption and caption_tick
-# set. The game reads held keys once a tick, so a tap between two ticks would never be seen.
-hold() {
-    local key=$1 condition=$2 seconds=$3 what=$4 from t deadline
-    resume_game
-    xdotool keydown "$key"
-    # A tick under way as the key went down may have missed it; the ones after cannot.
-    log_poll
-    from=$tick_now
-    deadline=$(($(now_us) + seconds * 1000000))
-    for ((t = from + 1; ; t++)); do
-        wait_tick "$t"
-        caption=${captions[t]} caption_tick=$t
-        if ((t >= from + 3)) && $condition; then break; fi
-        if (($(now_us) > deadline)); then
-            xdotool keyup "$key"
-            fail "holding $key for $seconds s did not bring the expected change" \
-                "$what" "caption '$caption' at tick $t"
-        fi
-    done
-    xdotool keyup "$key"
 }
 
 # piece_after TICK: true once a tick after TICK has a piece (BF non-zero in its caption); sets
@@ -169,10 +144,6 @@ wait_for 60 "the message box about the missing score.atb" box_shown
 box_name=$(xprop -id "$box" _NET_WM_NAME)
 [[ $box_name == "_NET_WM_NAME(UTF8_STRING) = \"$app_title\"" ]] ||
     fail "the message box has the wrong title" "\"$app_title\"" "$box_name"
-find_main() {
-    main=$(xdotool search --class quarnel 2>/dev/null) && [[ -n $main ]] || return 1
-    main=${main%%$'\n'*}
-}
 wait_for 30 "the game's window to be made" find_main
 # The game waits on the box: nothing is shown or ticked behind it.
 [[ $(xwininfo -id "$main") == *"Map State: IsUnMapped"* ]] ||
@@ -183,7 +154,6 @@ log_poll
 note "box $box titled \"$app_title\"; game window $main waiting behind it"
 answer_box
 
-main_shown() { [[ $(xwininfo -id "$main" 2>/dev/null) == *"Map State: IsViewable"* ]]; }
 wait_for 60 "the game window to show after the box" main_shown
 geometry=$(xwininfo -id "$main")
 [[ $geometry == *"Width: 640"* && $geometry == *"Height: 480"* ]] ||
@@ -228,7 +198,6 @@ step "4. Z starts a game: shutter, first piece, moved left, dropped until it loc
 has_audio() { (($(audio_size) >= audio_bytes_per_second / 2)); }
 wait_for 60 "half a second of sound output in $audio" has_audio
 silent_bytes=$(audio_size)
-always() { true; }
 hold z always 30 "the key held over two ticks"
 z_tick=$caption_tick
 

@@ -20,7 +20,6 @@ source "$here/XSession.sh"
 begin_game_test SettingsOnX "$@"
 require_tools Xvfb openbox xmessage xdotool xprop xwininfo import compare
 
-readonly status_pattern='^POINT:([0-9]+)HIGH:([0-9]+)BF:([0-9]+)/BX:(-?[0-9]+)/BY:(-?[0-9]+)/BYC:(-?[0-9]+)$'
 mkdir -p -- "$out"
 gamedir=$work/game
 audio=$gamedir/audio.raw
@@ -58,31 +57,6 @@ run_game() {
         SDL_DISKAUDIOFILE="$audio" "$game" "$@") >"$gamedir/game.out" 2>"$game_err" &
     game_pid=$!
 }
-find_main() {
-    main=$(xdotool search --class quarnel 2>/dev/null) && [[ -n $main ]] || return 1
-    main=${main%%$'\n'*}
-}
-main_shown() { find_main && [[ $(xwininfo -id "$main" 2>/dev/null) == *"Map State: IsViewable"* ]]; }
-
-# hold KEY CONDITION: holds KEY until the game has read it in two ticks and CONDITION holds
-# for a caption (caption, caption_tick set); the game reads held keys once a tick.
-hold() {
-    local key=$1 condition=$2 from t deadline=$(($(now_us) + 30000000))
-    xdotool keydown "$key"
-    log_poll
-    from=$tick_now
-    for ((t = from + 1; ; t++)); do
-        wait_tick "$t"
-        caption=${captions[t]} caption_tick=$t
-        if ((t >= from + 3)) && $condition; then break; fi
-        if (($(now_us) > deadline)); then
-            xdotool keyup "$key"
-            fail "holding $key did not bring the expected change" "$condition" "'$caption'"
-        fi
-    done
-    xdotool keyup "$key"
-}
-always() { true; }
 has_piece() { [[ $caption =~ $status_pattern ]] && ((BASH_REMATCH[3] != 0)); }
 
 ###############################################################################################
@@ -156,8 +130,7 @@ cmp_out=$(cmp -n "$muted_bytes" -- "$audio" /dev/zero 2>&1) ||
 xdotool key m
 log_poll
 caption=${captions[tick_now]}
-[[ $caption =~ $status_pattern ]] && ((BASH_REMATCH[3] != 0)) ||
-    fail "the piece is not falling any more" "a piece in the caption" "'$caption'"
+has_piece || fail "the piece is not falling any more" "a piece in the caption" "'$caption'"
 piece_bf=${BASH_REMATCH[3]}
 turned() { [[ $caption =~ $status_pattern ]] && ((BASH_REMATCH[3] != piece_bf)); }
 hold z turned

@@ -8,6 +8,8 @@
 # keep_on_failure, run before `work` is removed.
 
 readonly app_title='Quarnel  Ver.1.1'
+# The game's caption in play: score, best, piece, its column and rows.
+readonly status_pattern='^POINT:([0-9]+)HIGH:([0-9]+)BF:([0-9]+)/BX:(-?[0-9]+)/BY:(-?[0-9]+)/BYC:(-?[0-9]+)$'
 # CTest reports a test ending with this status as skipped (SKIP_RETURN_CODE).
 readonly skipped_status=77
 
@@ -220,6 +222,12 @@ wait_tick() {
     done
 }
 
+# find_main: true once the game's window is made; sets main.
+find_main() {
+    main=$(xdotool search --class quarnel 2>/dev/null) && [[ -n $main ]] || return 1
+    main=${main%%$'\n'*}
+}
+main_shown() { find_main && [[ $(xwininfo -id "$main" 2>/dev/null) == *"Map State: IsViewable"* ]]; }
 activate() { focus "$main" "the game's window"; }
 
 game_paused() {
@@ -243,6 +251,32 @@ resume_game() {
     activate
     wait_for 30 "the game to tick again with the focus" game_running
 }
+
+# hold KEY CONDITION [SECONDS WHAT]: with the game running, holds KEY down until the game has
+# read it in two ticks and CONDITION holds (30 s unless told). CONDITION is tried on each tick
+# in turn, with caption and caption_tick set. The game reads held keys once a tick, so a tap
+# between two ticks would never be seen.
+hold() {
+    local key=$1 condition=$2 seconds=${3:-30} what=${4:-$2} from t deadline
+    resume_game
+    xdotool keydown "$key"
+    # A tick under way as the key went down may have missed it; the ones after cannot.
+    log_poll
+    from=$tick_now
+    deadline=$(($(now_us) + seconds * 1000000))
+    for ((t = from + 1; ; t++)); do
+        wait_tick "$t"
+        caption=${captions[t]} caption_tick=$t
+        if ((t >= from + 3)) && $condition; then break; fi
+        if (($(now_us) > deadline)); then
+            xdotool keyup "$key"
+            fail "holding $key for $seconds s did not bring the expected change" \
+                "$what" "caption '$caption' at tick $t"
+        fi
+    done
+    xdotool keyup "$key"
+}
+always() { true; }
 
 # find_box: true when the game's message box is shown; sets box. The box has no class, and
 # only _NET_WM_NAME names it, so xdotool cannot search for it.
