@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -39,6 +40,8 @@ enum KeyAction : uint8_t {
     kaFullScreen,
 };
 inline constexpr int KeyActionCount = 8;
+// Actions by their number; the switches one key press sets off.
+using SwitchSet = std::bitset<KeyActionCount>;
 
 // "left", "right", "down", "anticlockwise", "clockwise", "mute", "pause", "fullscreen".
 std::string_view KeyActionName(KeyAction action);

@@ -46,26 +46,19 @@ void SdlEventPump::Translate(const SDL_Event& event) {
                 event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 events_.push_back(WindowEvent::Redraw);
             break;
-        case SDL_KEYDOWN:
-            switch (devices_.PressedSwitch(event.key).value_or(kaLeft)) {
-                case kaMute:
-                    events_.push_back(WindowEvent::MuteSwitch);
-                    break;
-                case kaPause:
-                    events_.push_back(WindowEvent::PauseSwitch);
-                    break;
-                case kaFullScreen:
-                    if (side::HandlesWindowKeys()) events_.push_back(WindowEvent::FullScreenSwitch);
-                    break;
-                default:
-                    break;
-            }
+        case SDL_KEYDOWN: {
+            const SwitchSet switches = devices_.PressedSwitches(event.key);
+            if (switches[kaMute]) events_.push_back(WindowEvent::MuteSwitch);
+            if (switches[kaPause]) events_.push_back(WindowEvent::PauseSwitch);
+            if (switches[kaFullScreen] && side::HandlesWindowKeys())
+                events_.push_back(WindowEvent::FullScreenSwitch);
             if (!side::HandlesWindowKeys()) break;
             // Where no window manager takes Alt+F4 for itself, it is still the close command.
             if (event.key.keysym.sym == SDLK_F4 && (event.key.keysym.mod & KMOD_ALT) &&
                 !event.key.repeat)
                 events_.push_back(WindowEvent::Close);
             break;
+        }
         default:
             break;
     }

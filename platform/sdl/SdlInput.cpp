@@ -64,17 +64,18 @@ const std::vector<SDL_Scancode>& SdlInput::Scancodes(uint32_t code) const {
     return key == keys_.end() ? None : key->scancodes;
 }
 
-std::optional<KeyAction> SdlInput::PressedSwitch(const SDL_KeyboardEvent& key) const {
-    if (key.type != SDL_KEYDOWN || key.repeat) return std::nullopt;
+SwitchSet SdlInput::PressedSwitches(const SDL_KeyboardEvent& key) const {
+    SwitchSet pressed;
+    if (key.type != SDL_KEYDOWN || key.repeat) return pressed;
     const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
-    for (const KeyAction action : {kaFullScreen, kaMute, kaPause})
+    for (const KeyAction action : {kaMute, kaPause, kaFullScreen})
         for (const ActionKey& bound : bindings_.keys[action]) {
             const auto& codes = Scancodes(bound.code);
             if (bound.alt == alt &&
                 std::find(codes.begin(), codes.end(), key.keysym.scancode) != codes.end())
-                return action;
+                pressed.set(action);
         }
-    return std::nullopt;
+    return pressed;
 }
 
 void SdlInput::OpenFirstJoystick() {
@@ -113,7 +114,7 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
         // The Enter of Alt+Enter, the full-screen switch, must not press button 2 as well, not
         // even when Alt is let go first.
         case SDL_KEYDOWN:
-            if ((event.key.keysym.mod & KMOD_ALT) && PressedSwitch(event.key))
+            if ((event.key.keysym.mod & KMOD_ALT) && PressedSwitches(event.key).any())
                 switchKeys_.set(event.key.keysym.scancode);
             break;
         case SDL_KEYUP:

@@ -5,7 +5,6 @@
 #include <bitset>
 #include <chrono>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "platform/devices/InputDevice.h"
@@ -37,10 +36,10 @@ class SdlInput final : public InputDevice {
     // switches; give it every event.
     void HandleEvent(const SDL_Event& event);
 
-    // The switch (mute, pause, full screen) a key press is bound to, if any: a key held down
-    // and repeating does not switch again. A key bound with Alt needs Alt held, one bound
-    // alone needs it not held.
-    std::optional<KeyAction> PressedSwitch(const SDL_KeyboardEvent& key) const;
+    // The switches (mute, pause, full screen) a key press is bound to, each one that is: a key
+    // held down and repeating does not switch again. A key bound with Alt needs Alt held, one
+    // bound alone needs it not held.
+    SwitchSet PressedSwitches(const SDL_KeyboardEvent& key) const;
 
     void Update() override;
     InputStates States() const override { return states_; }

@@ -126,10 +126,13 @@ TEST_F(SdlVirtualKeysTest, ARemappedKeyHoldsItsMove) {
     EXPECT_EQ(statesOf({SDL_SCANCODE_H, SDL_SCANCODE_LEFT, SDL_SCANCODE_RETURN}), InputStates{});
 }
 
-// Mute, pause and full screen act as their key goes down, with Alt or without as bound.
+// Mute, pause and full screen act as their key goes down, with Alt or without as bound, and a
+// key bound to several switches sets off each of them.
 TEST_F(SdlVirtualKeysTest, TheSwitchesActOnTheirKeysPress) {
     KeyBindings own = ShippedKeyBindings();
     own.keys[kaMute].push_back(*KeyFromName("F9"));
+    own.keys[kaMute].push_back(*KeyFromName("F10"));
+    own.keys[kaPause].push_back(*KeyFromName("F10"));
     SdlInput input(own, nullptr);
     const auto press = [&](SDL_Scancode code, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
         SDL_KeyboardEvent key{};
@@ -138,18 +141,37 @@ TEST_F(SdlVirtualKeysTest, TheSwitchesActOnTheirKeysPress) {
         key.keysym.scancode = code;
         key.keysym.sym = SDL_GetKeyFromScancode(code);
         key.keysym.mod = mod;
-        return input.PressedSwitch(key);
+        return input.PressedSwitches(key);
     };
-    EXPECT_EQ(press(SDL_SCANCODE_M), kaMute);
-    EXPECT_EQ(press(SDL_SCANCODE_F9), kaMute);
-    EXPECT_EQ(press(SDL_SCANCODE_P), kaPause);
-    EXPECT_EQ(press(SDL_SCANCODE_PAUSE), kaPause);
-    EXPECT_EQ(press(SDL_SCANCODE_RETURN, KMOD_LALT), kaFullScreen);
-    EXPECT_EQ(press(SDL_SCANCODE_KP_ENTER, KMOD_RALT), kaFullScreen);
-    EXPECT_EQ(press(SDL_SCANCODE_RETURN), std::nullopt) << "Enter alone is button 2";
-    EXPECT_EQ(press(SDL_SCANCODE_M, KMOD_LALT), std::nullopt);
-    EXPECT_EQ(press(SDL_SCANCODE_P, KMOD_NONE, 1), std::nullopt) << "a key repeating";
-    EXPECT_EQ(press(SDL_SCANCODE_Z), std::nullopt);
+    const auto set = [](std::initializer_list<KeyAction> actions) {
+        SwitchSet s;
+        for (const KeyAction a : actions)
+            s.set(a);
+        return s;
+    };
+    const struct {
+        SDL_Scancode code;
+        Uint16 mod;
+        Uint8 repeat;
+        SwitchSet switches;
+        const char* what;
+    } cases[] = {
+        {SDL_SCANCODE_M, KMOD_NONE, 0, set({kaMute}), "M"},
+        {SDL_SCANCODE_F9, KMOD_NONE, 0, set({kaMute}), "a key added"},
+        {SDL_SCANCODE_F10, KMOD_NONE, 0, set({kaMute, kaPause}), "one key, two switches"},
+        {SDL_SCANCODE_P, KMOD_NONE, 0, set({kaPause}), "P"},
+        {SDL_SCANCODE_PAUSE, KMOD_NONE, 0, set({kaPause}), "Pause"},
+        {SDL_SCANCODE_RETURN, KMOD_LALT, 0, set({kaFullScreen}), "Alt+Enter"},
+        {SDL_SCANCODE_KP_ENTER, KMOD_RALT, 0, set({kaFullScreen}), "Alt+keypad Enter"},
+        {SDL_SCANCODE_RETURN, KMOD_NONE, 0, {}, "Enter alone is button 2"},
+        {SDL_SCANCODE_M, KMOD_LALT, 0, {}, "M bound without Alt"},
+        {SDL_SCANCODE_P, KMOD_NONE, 1, {}, "a key repeating"},
+        {SDL_SCANCODE_Z, KMOD_NONE, 0, {}, "a move's key"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(press(c.code, c.mod, c.repeat), c.switches);
+    }
 }
 
 }  // namespace
