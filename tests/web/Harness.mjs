@@ -51,13 +51,17 @@ export async function closeAfter({browser, server, work}, body) {
 
 const Types = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.webmanifest': 'application/manifest+json', '.png': 'image/png',
+  '.json': 'application/json', '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png', '.svg': 'image/svg+xml',
 };
 
+export const BlankPage = '<!doctype html><title>blank</title><link rel="icon" href="data:,">';
+
 // The files of `root()` (asked at each request, so a test can serve another build) on a free
-// port of the loopback; /blank is a page of the same origin without the game. While `root()`
-// is null the server is as good as gone: every connection is dropped unanswered.
-export function serve(root) {
+// port of the loopback, and `pages` by their paths: by default /blank, a page of the same
+// origin without the game. While `root()` is null the server is as good as gone: every
+// connection is dropped unanswered.
+export function serve(root, pages = {'/blank': BlankPage}) {
   const server = http.createServer((req, res) => {
     const dir = root();
     if (dir === null) {
@@ -65,9 +69,8 @@ export function serve(root) {
       return;
     }
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    if (name === '/blank') {
-      res.writeHead(200, {'Content-Type': 'text/html'})
-          .end('<!doctype html><title>blank</title><link rel="icon" href="data:,">');
+    if (Object.hasOwn(pages, name)) {
+      res.writeHead(200, {'Content-Type': 'text/html'}).end(pages[name]);
       return;
     }
     const file = path.join(dir, name === '/' ? 'index.html' : name);

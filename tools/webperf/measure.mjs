@@ -8,49 +8,25 @@
 
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import {createRequire} from 'node:module';
 
-const require = createRequire(import.meta.url);
-const puppeteer = require('puppeteer-core');
+// The page's tests' server and browser, so that what is measured is what is tested.
+import {BlankPage, launch, serve, sleep} from '../../tests/web/Harness.mjs';
 
 const webDir = path.resolve(process.argv[2]);
 const seconds = Number(process.argv[3] || 20);
 const clockTicks = Number(execFileSync('getconf', ['CLK_TCK']).toString());
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const say = (text) => process.stderr.write(`web-perf: ${text}\n`);
 
 const Pages = {
-  '/blank': '<!doctype html><title>blank</title><link rel="icon" href="data:,">',
+  '/blank': BlankPage,
   '/loop': '<!doctype html><title>loop</title><link rel="icon" href="data:,"><script>' +
       'function frame() { requestAnimationFrame(frame); } requestAnimationFrame(frame);</script>',
   // The least a page woken for each tick can cost: a timer every 125 ms that does nothing.
   '/timer': '<!doctype html><title>timer</title><link rel="icon" href="data:,"><script>' +
       'function tick() { setTimeout(tick, 125); } tick();</script>',
 };
-
-function serve(dir) {
-  const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                 '.json': 'application/json', '.webmanifest': 'application/manifest+json',
-                 '.png': 'image/png', '.svg': 'image/svg+xml'};
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    if (Pages[name]) {
-      res.writeHead(200, {'Content-Type': 'text/html'}).end(Pages[name]);
-      return;
-    }
-    const file = path.join(dir, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
 
 // CPU seconds of the browser and every process under it, from /proc.
 function treeCpu(root) {
@@ -102,17 +78,12 @@ function tickHook() {
 const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
 
 async function main() {
-  const server = await serve(webDir);
+  const server = await serve(() => webDir, Pages);
   const origin = `http://127.0.0.1:${server.address().port}`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quarnel-web-perf-'));
-  const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--window-size=900,700', '--mute-audio',
-           // As on a desktop: sound once the player has pressed a key.
-           '--autoplay-policy=user-gesture-required'],
-    userDataDir: profile,
-  });
+  // As on a desktop: sound once the player has pressed a key.
+  const browser = await launch(
+      profile, ['--window-size=900,700', '--autoplay-policy=user-gesture-required']);
   const browserPid = browser.process().pid;
   const result = {seconds, rows: {}};
   const open = async () => {
