@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/os/Directories.h"
+
 namespace quarnel {
 namespace {
 
@@ -42,10 +44,8 @@ std::string UsageText() {
            "                  and testing\n"
            "  --marks         mark each colour of block with a shape of its own (a dot on\n"
            "                  red, a bar on yellow, a ring on blue), to tell them apart\n"
-           "                  without colour\n"
-           "  --data-dir DIR  first change into DIR, made with mode 0700 if missing: the\n"
-           "                  best score and relative file names are then kept there;\n"
-           "                  xdg names $XDG_DATA_HOME/quarnel (~/.local/share/quarnel)\n"
+           "                  without colour\n" +
+           std::string(DataDirHelp()) +
            "  --headless      run without window and sound, as fast as possible\n"
            "  --ticks N       run exactly N ticks, holding nothing past the replay's end\n"
            "  --trace FILE    write the trace to FILE, or to standard output for -\n"
@@ -57,7 +57,9 @@ std::string UsageText() {
            "The best score is read from and written to score.atb in the current directory.\n"
            "On a game controller, Back and Start held together for a second close the game.\n"
            "P or Pause pauses the game. The live game reads the player's settings and keys\n"
-           "from $XDG_CONFIG_HOME/quarnel/quarnel.toml (~/.config/quarnel/quarnel.toml);\n"
+           "from " +
+           std::string(SettingsFileHelp()) +
+           ";\n"
            "the options given here win over it. See quarnel(6).\n";
 }
 

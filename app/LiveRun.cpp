@@ -125,6 +125,8 @@ int RunLive(const CommandLine& options, const KeyBindings& keys,
             return p.loop->ExitStatus();
         });
         RunMainLoop(*p.events, *p.loop);
+        // What follows takes the loop down: a session's end from now on finds nothing to close.
+        p.signals->OnSessionEnd(nullptr);
     } catch (const std::exception& e) {
         Report(err, e.what());
         return 1;

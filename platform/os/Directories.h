@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/Expected.h"
 #include "platform/os/SystemError.h"
@@ -37,5 +38,10 @@ std::optional<std::filesystem::path> SettingsDirectory();
 // programs' data (Windows: Quarnel in the roaming application data folder); nothing where the
 // XDG rules say instead.
 std::optional<std::filesystem::path> SystemDataHome();
+
+// How the help names these places on this system: the option list's lines for --data-dir,
+// and the settings file.
+std::string_view DataDirHelp();
+std::string_view SettingsFileHelp();
 
 }  // namespace quarnel
