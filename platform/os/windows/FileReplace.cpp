@@ -28,12 +28,12 @@ Failure NotPlainFile() {
 
 // A file that exists must be a plain one the user may write, as a plain rewrite would require:
 // a read-only one is refused, and so is one another program holds without letting others
-// write. What the file had for attributes is kept.
+// write, or delete, which the rename over it needs. What the file had for attributes is kept.
 Expected<DWORD, ReplaceError> CheckTarget(const fs::path& target) {
     if (IsDeviceName(target)) return NotPlainFile();
-    auto file =
-        OpenNative(target, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+    auto file = OpenNative(target, GENERIC_WRITE | DELETE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL);
     if (!file) {
         if (file.error().number == ENOENT) return DWORD{FILE_ATTRIBUTE_NORMAL};
         return BySystem(file.error());

@@ -29,7 +29,6 @@ SystemError FromWindowsError(DWORD code);
 // GetLastError(), so.
 SystemError LastError();
 
-std::wstring WideFromUtf8(std::string_view text);
 std::string Utf8FromWide(std::wstring_view text);
 
 // A name such as NUL, CON or COM1 (with any extension) names a device in every folder.

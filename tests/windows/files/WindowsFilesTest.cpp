@@ -243,10 +243,7 @@ TEST_F(WindowsFilesTest, SaveFailsClearlyWhileAnotherProgramHoldsTheFile) {
         const auto saved = SaveHighScore(Score(), 99);
         ASSERT_FALSE(saved);
         const std::string message = HighScoreMessage(saved.error(), Score(), HighScoreMoment::Save);
-        if (saved.error().systemError == EBUSY)
-            EXPECT_NE(message.find("in use by another program"), std::string::npos) << message;
-        else
-            EXPECT_EQ(saved.error().error, HighScoreError::AccessDenied) << message;
+        EXPECT_NE(message.find("in use by another program"), std::string::npos) << message;
         EXPECT_NE(message.find("The old file is unchanged"), std::string::npos) << message;
 
         WriteBytes(release, "");
