@@ -131,36 +131,105 @@ std::optional<std::pair<char32_t, std::size_t>> DecodeUtf8(std::string_view text
     return std::pair{cp, length};
 }
 
+// The string of many lines a line of the file begins in, if any.
+enum class OpenString : uint8_t { None, Basic, Literal };
+
 // The line with every character beyond ASCII written as a TOML escape: the same text within
-// double quotes, and outside them no character TOML allows anyway. toml++ 3.3 misreads some
-// such characters where it looks for blanks, which it is then never given. Nothing for a line
-// that is not UTF-8.
-std::optional<std::string> Escaped(std::string_view line) {
+// double quotes, and outside them in comments or where TOML allows no such character anyway.
+// toml++ 3.3 misreads some such characters where it looks for blanks, which it is then never
+// given. An escape means nothing within single quotes, so such a string is given as the same
+// text within double quotes. `open` is the string the line begins in, and then the one it
+// ends in. Nothing for a line that is not UTF-8.
+std::optional<std::string> Escaped(std::string_view line, OpenString& open) {
+    enum class In : uint8_t { Nothing, Basic, Literal, ManyBasic, ManyLiteral, Comment };
+    In in = open == OpenString::Basic     ? In::ManyBasic
+            : open == OpenString::Literal ? In::ManyLiteral
+                                          : In::Nothing;
+    const auto run = [&](std::size_t i, char quote) {
+        std::size_t n = 0;
+        while (i + n < line.size() && line[i + n] == quote)
+            ++n;
+        return n;
+    };
     std::string out;
     out.reserve(line.size());
     for (std::size_t i = 0; i < line.size();) {
-        if (static_cast<unsigned char>(line[i]) < 0x80) {
-            out += line[i++];
+        const char c = line[i];
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            const auto decoded = DecodeUtf8(line.substr(i));
+            if (!decoded) return std::nullopt;
+            char escape[12];
+            const auto cp = static_cast<unsigned long>(decoded->first);
+            std::snprintf(escape, sizeof escape, cp > 0xFFFF ? "\\U%08lX" : "\\u%04lX", cp);
+            out += escape;
+            i += decoded->second;
             continue;
         }
-        const auto decoded = DecodeUtf8(line.substr(i));
-        if (!decoded) return std::nullopt;
-        char escape[12];
-        const auto cp = static_cast<unsigned long>(decoded->first);
-        std::snprintf(escape, sizeof escape, cp > 0xFFFF ? "\\U%08lX" : "\\u%04lX", cp);
-        out += escape;
-        i += decoded->second;
+        std::size_t quotes = 0;
+        switch (in) {
+            case In::Nothing:
+                if (c == '#') in = In::Comment;
+                if (c != '"' && c != '\'') break;
+                quotes = run(i, c) >= 3 ? 3 : 1;
+                out.append(quotes, '"');
+                i += quotes;
+                if (c == '"')
+                    in = quotes == 3 ? In::ManyBasic : In::Basic;
+                else
+                    in = quotes == 3 ? In::ManyLiteral : In::Literal;
+                continue;
+            case In::Basic:
+            case In::ManyBasic:
+                // An escape's second character is never the string's end.
+                if (c == '\\' && i + 1 < line.size() &&
+                    static_cast<unsigned char>(line[i + 1]) < 0x80) {
+                    out += line.substr(i, 2);
+                    i += 2;
+                    continue;
+                }
+                if (c != '"') break;
+                // Up to two quotes may stand just within the closing three.
+                quotes = in == In::Basic ? 1 : run(i, c);
+                out.append(quotes, '"');
+                i += quotes;
+                if (in == In::Basic || quotes >= 3) in = In::Nothing;
+                continue;
+            case In::Literal:
+                if (c == '\\' || c == '"') {
+                    out += '\\';
+                    break;
+                }
+                if (c != '\'') break;
+                out += '"';
+                ++i;
+                in = In::Nothing;
+                continue;
+            case In::ManyLiteral:
+                if (c == '\\' || c == '"') {
+                    out += '\\';
+                    break;
+                }
+                if (c != '\'') break;
+                quotes = run(i, c);
+                i += quotes;
+                if (quotes < 3) {
+                    out.append(quotes, '\'');
+                    continue;
+                }
+                out.append(quotes - 3, '\'');
+                out += R"(""")";
+                in = In::Nothing;
+                continue;
+            case In::Comment:
+                break;
+        }
+        out += c;
+        ++i;
     }
+    open = in == In::ManyBasic     ? OpenString::Basic
+           : in == In::ManyLiteral ? OpenString::Literal
+                                   : OpenString::None;
     return out;
-}
-
-// The start of each line of `text`, and its end.
-std::vector<std::size_t> LineStarts(std::string_view text) {
-    std::vector<std::size_t> starts{0};
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '\n') starts.push_back(i + 1);
-    starts.push_back(text.size() + 1);
-    return starts;
 }
 
 }  // namespace
@@ -180,27 +249,41 @@ Settings ParseSettings(std::string_view text, std::vector<SettingsProblem>& skip
     Reader reader(skipped);
     constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(ByteOrderMark)) text.remove_prefix(ByteOrderMark.size());
-    std::string work;
-    for (std::size_t start = 0, line = 1; start <= text.size(); ++line) {
+    std::vector<std::string_view> lines;
+    for (std::size_t start = 0; start <= text.size();) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
-        if (const auto escaped = Escaped(text.substr(start, end - start)))
-            work += *escaped;
-        else
-            reader.Skip(static_cast<int>(line), "not UTF-8 text");
-        if (end < text.size()) work += '\n';
+        lines.push_back(text.substr(start, end - start));
         start = end + 1;
     }
-    const std::vector<std::size_t> starts = LineStarts(work);
-    const int lines = static_cast<int>(starts.size()) - 1;
-    const auto blank = [&](int line) {
-        for (std::size_t i = starts[line - 1]; i + 1 < starts[line]; ++i)
-            if (work[i] != ' ' && work[i] != '\t' && work[i] != '\r') return false;
-        return true;
+    // The lines given to the parser; the others are given as empty ones.
+    std::vector<bool> taken(lines.size(), true);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        OpenString any = OpenString::None;
+        if (!Escaped(lines[i], any)) {
+            reader.Skip(static_cast<int>(i + 1), "not UTF-8 text");
+            taken[i] = false;
+        }
+    }
+    // Made again after each line dropped, since a string that line began no longer goes on.
+    const auto work = [&] {
+        std::string out;
+        OpenString open = OpenString::None;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (i > 0) out += '\n';
+            if (const auto escaped = taken[i] ? Escaped(lines[i], open) : std::nullopt)
+                out += *escaped;
+        }
+        return out;
     };
-    // The parser stops at the first fault; the line it names is blanked and the rest read
+    const int count = static_cast<int>(lines.size());
+    const auto blank = [&](int line) {
+        return !taken[line - 1] ||
+               lines[line - 1].find_first_not_of(" \t\r") == std::string_view::npos;
+    };
+    // The parser stops at the first fault; the line it names is dropped and the rest read
     // again, so that one bad line costs only itself.
     for (int faults = 0;; ++faults) {
-        toml::parse_result parsed = toml::parse(work);
+        toml::parse_result parsed = toml::parse(work());
         if (parsed) {
             Settings settings;
             reader.Interpret(parsed.table(), settings);
@@ -209,7 +292,7 @@ Settings ParseSettings(std::string_view text, std::vector<SettingsProblem>& skip
         const toml::parse_error& error = parsed.error();
         // The parser may quote the bytes it stumbled on: they are shown escaped.
         const std::string what = EscapedPath(error.description());
-        const int named = std::clamp(static_cast<int>(error.source().begin.line), 1, lines);
+        const int named = std::clamp(static_cast<int>(error.source().begin.line), 1, count);
         // Where the fault shows only further on, as at the end of a list left open, the
         // nearest line before it that holds anything is the one skipped: each line is skipped
         // and said once.
@@ -222,12 +305,11 @@ Settings ParseSettings(std::string_view text, std::vector<SettingsProblem>& skip
         }
         if (faults == MaxParseFaults) {
             reader.Say(line, "too many lines not understood; this one and the rest skipped");
-            work.resize(starts[line - 1]);
+            std::fill(taken.begin() + (line - 1), taken.end(), false);
             continue;
         }
         reader.Skip(line, what);
-        for (std::size_t i = starts[line - 1]; i + 1 < starts[line]; ++i)
-            work[i] = ' ';
+        taken[line - 1] = false;
     }
 }
 

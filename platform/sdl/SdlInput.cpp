@@ -17,6 +17,13 @@ Directions HatDirections(Uint8 hat) {
             .right = (hat & SDL_HAT_RIGHT) != 0};
 }
 
+// Whether Alt is held with the key. An Alt key's own press already shows in the modifiers, and
+// is not Alt held with itself: bound alone, it could never act.
+bool AltHeld(const SDL_Keysym& key) {
+    const int itself = key.sym == SDLK_LALT ? KMOD_LALT : key.sym == SDLK_RALT ? KMOD_RALT : 0;
+    return (key.mod & KMOD_ALT & ~itself) != 0;
+}
+
 }  // namespace
 
 SdlInput::SdlInput(const KeyAssigns& assigns, SDL_Window* window)
@@ -67,7 +74,7 @@ const std::vector<SDL_Scancode>& SdlInput::Scancodes(uint32_t code) const {
 SwitchSet SdlInput::PressedSwitches(const SDL_KeyboardEvent& key) const {
     SwitchSet pressed;
     if (key.type != SDL_KEYDOWN || key.repeat) return pressed;
-    const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+    const bool alt = AltHeld(key.keysym);
     for (const KeyAction action : {kaMute, kaPause, kaFullScreen})
         for (const ActionKey& bound : bindings_.keys[action]) {
             const auto& codes = Scancodes(bound.code);
@@ -114,7 +121,7 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
         // The Enter of Alt+Enter, the full-screen switch, must not press button 2 as well, not
         // even when Alt is let go first.
         case SDL_KEYDOWN:
-            if ((event.key.keysym.mod & KMOD_ALT) && PressedSwitches(event.key).any())
+            if (AltHeld(event.key.keysym) && PressedSwitches(event.key).any())
                 switchKeys_.set(event.key.keysym.scancode);
             break;
         case SDL_KEYUP:

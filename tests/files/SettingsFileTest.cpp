@@ -68,6 +68,21 @@ TEST(SettingsFileTest, EveryNameIsReadWithTheLinesOfItsKeys) {
     EXPECT_EQ(letters.skipped, std::vector<std::string>{});
     EXPECT_EQ(letters.settings.mute, true);
     EXPECT_EQ(letters.settings.keys[kaLeft], (Names{{"\xC3\xB6", 3}, {"\xF0\x9F\x98\x80", 3}}));
+    // Within single quotes an escape is no escape: letters beyond ASCII, backslashes and quotes
+    // are taken as they stand, on one line or over several.
+    const Parsed literal = Parse(
+        "[keys]\n"
+        "left = ['\xC3\xB6', 'a\\u00F6\"b']\n"
+        "right = '''a\\b\"c''\xC3\xB6''''\n"
+        "down = '''\n"
+        "\xC3\xA9\\\n"
+        "\"\"\"'''  # \xC3\xA9\n"
+        "pause = \"\"\"'\xC3\xB6'\\\"\"\"\"\"\n");
+    EXPECT_EQ(literal.skipped, std::vector<std::string>{});
+    EXPECT_EQ(literal.settings.keys[kaLeft], (Names{{"\xC3\xB6", 2}, {"a\\u00F6\"b", 2}}));
+    EXPECT_EQ(literal.settings.keys[kaRight], (Names{{"a\\b\"c''\xC3\xB6'", 3}}));
+    EXPECT_EQ(literal.settings.keys[kaDown], (Names{{"\xC3\xA9\\\n\"\"\"", 4}}));
+    EXPECT_EQ(literal.settings.keys[kaPause], (Names{{"'\xC3\xB6'\"\"", 7}}));
     EXPECT_EQ(Parse("scale = \"fit\"").settings.integerScale, false);
 }
 
@@ -125,6 +140,10 @@ TEST(SettingsFileTest, ALineTheParserCannotReadCostsOnlyItself) {
         {"bytes that are no UTF-8",
          "window = true\nmute = \"\xff\"\nmute = true\n[keys]\nleft = [\"A\"]\n",
          {2},
+         5},
+        {"a bad line that would begin a string",
+         "x y = '''\nwindow = true\nmute = true\n[keys]\nleft = [\"A\"]\n",
+         {1},
          5},
         {"a list left open at the end",
          "window = true\nmute = true\n[keys]\nleft = [\"A\"]\nright = [\"B\",\n",

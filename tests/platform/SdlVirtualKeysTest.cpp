@@ -133,6 +133,7 @@ TEST_F(SdlVirtualKeysTest, TheSwitchesActOnTheirKeysPress) {
     own.keys[kaMute].push_back(*KeyFromName("F9"));
     own.keys[kaMute].push_back(*KeyFromName("F10"));
     own.keys[kaPause].push_back(*KeyFromName("F10"));
+    own.keys[kaPause].push_back(*KeyFromName("Right Alt"));
     SdlInput input(own, nullptr);
     const auto press = [&](SDL_Scancode code, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
         SDL_KeyboardEvent key{};
@@ -165,6 +166,8 @@ TEST_F(SdlVirtualKeysTest, TheSwitchesActOnTheirKeysPress) {
         {SDL_SCANCODE_KP_ENTER, KMOD_RALT, 0, set({kaFullScreen}), "Alt+keypad Enter"},
         {SDL_SCANCODE_RETURN, KMOD_NONE, 0, {}, "Enter alone is button 2"},
         {SDL_SCANCODE_M, KMOD_LALT, 0, {}, "M bound without Alt"},
+        {SDL_SCANCODE_RALT, KMOD_RALT, 0, set({kaPause}), "an Alt key bound alone"},
+        {SDL_SCANCODE_RALT, KMOD_LALT | KMOD_RALT, 0, {}, "that Alt key, with the other held"},
         {SDL_SCANCODE_P, KMOD_NONE, 1, {}, "a key repeating"},
         {SDL_SCANCODE_Z, KMOD_NONE, 0, {}, "a move's key"},
     };
