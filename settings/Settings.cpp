@@ -195,31 +195,22 @@ std::optional<std::string> Escaped(std::string_view line, OpenString& open) {
                 if (in == In::Basic || quotes >= 3) in = In::Nothing;
                 continue;
             case In::Literal:
+            case In::ManyLiteral: {
+                // Within double quotes these would be an escape or the string's end.
                 if (c == '\\' || c == '"') {
                     out += '\\';
                     break;
                 }
                 if (c != '\'') break;
-                out += '"';
-                ++i;
-                in = In::Nothing;
-                continue;
-            case In::ManyLiteral:
-                if (c == '\\' || c == '"') {
-                    out += '\\';
-                    break;
-                }
-                if (c != '\'') break;
-                quotes = run(i, c);
+                // Up to two quotes may stand just within the closing three.
+                quotes = in == In::Literal ? 1 : run(i, c);
                 i += quotes;
-                if (quotes < 3) {
-                    out.append(quotes, '\'');
-                    continue;
-                }
-                out.append(quotes - 3, '\'');
-                out += R"(""")";
-                in = In::Nothing;
+                const std::size_t closing = in == In::Literal ? 1 : quotes >= 3 ? 3 : 0;
+                out.append(quotes - closing, '\'');
+                out.append(closing, '"');
+                if (closing > 0) in = In::Nothing;
                 continue;
+            }
             case In::Comment:
                 break;
         }
