@@ -26,7 +26,7 @@ dpkg-deb --contents "$deb"
 echo "Checking the metadata and the package"
 appstreamcli validate --no-net --pedantic data/io.github.quarnel.quarnel.metainfo.xml
 desktop-file-validate data/io.github.quarnel.quarnel.desktop
-# Errors and warnings fail the package; informational tags are shown (the README lists the
+# Errors and warnings fail the package; informational tags are shown (docs/building.md lists the
 # one accepted).
 lintian --fail-on error,warning --display-info "$deb"
 

@@ -1,5 +1,5 @@
 """The report the measuring scripts print: figures in a Markdown table, each beside its
-verdict, so that a run can be pasted into the README as it is.
+verdict, so that a run can be pasted into docs/performance.md as it is.
 
 Imported by tools/perf/measure.py, tools/liveperf/measure.py and tools/webperf/report.py,
 which put this folder on their path.
