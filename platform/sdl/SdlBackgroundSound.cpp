@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/Report.h"
+#include "platform/sdl/PageHooks.h"
 #include "platform/sdl/SdlSide.h"
 
 namespace quarnel {
@@ -46,7 +47,7 @@ void SdlBackgroundSound::SetMuted(bool muted) {
     const std::lock_guard lock(muting_);
     muted_ = muted;
     if (up_) device_->SetMuted(muted);
-    side::ShowMuted(muted);
+    if (PageHooks* page = ThePage()) page->ShowMuted(muted);
 }
 
 void SdlBackgroundSound::PlayWave(int item) {

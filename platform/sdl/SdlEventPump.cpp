@@ -1,8 +1,7 @@
 #include "platform/sdl/SdlEventPump.h"
 
+#include "platform/sdl/PageHooks.h"
 #include "platform/sdl/SdlInput.h"
-
-#include "platform/sdl/SdlSide.h"
 
 namespace quarnel {
 
@@ -50,9 +49,10 @@ void SdlEventPump::Translate(const SDL_Event& event) {
             const SwitchSet switches = devices_.PressedSwitches(event.key);
             if (switches[kaMute]) events_.push_back(WindowEvent::MuteSwitch);
             if (switches[kaPause]) events_.push_back(WindowEvent::PauseSwitch);
-            if (switches[kaFullScreen] && side::HandlesWindowKeys())
-                events_.push_back(WindowEvent::FullScreenSwitch);
-            if (!side::HandlesWindowKeys()) break;
+            // A page leaves Alt+Enter and Alt+F4 to the browser, and switches full screen in
+            // its own key handler.
+            if (ThePage()) break;
+            if (switches[kaFullScreen]) events_.push_back(WindowEvent::FullScreenSwitch);
             // Where no window manager takes Alt+F4 for itself, it is still the close command.
             if (event.key.keysym.sym == SDLK_F4 && (event.key.keysym.mod & KMOD_ALT) &&
                 !event.key.repeat)
@@ -64,21 +64,26 @@ void SdlEventPump::Translate(const SDL_Event& event) {
     }
 }
 
+// Kept: "The game stands still without the focus" (docs/fidelity.md)
 bool SdlEventPump::Active() const {
     const bool focused = (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
-    return focused && side::PageActive();
+    PageHooks* page = ThePage();
+    return focused && (!page || page->Active());
 }
 
 void SdlEventPump::FollowFocus() {
     const bool active = Active();
     if (active != active_) {
         active_ = active;
-        if (!active) side::FocusLost();
+        if (PageHooks* page = ThePage(); page && !active) page->FocusLost();
         events_.push_back(active ? WindowEvent::FocusGained : WindowEvent::FocusLost);
     }
-    if (side::MuteAsked()) events_.push_back(WindowEvent::MuteSwitch);
+    if (PageHooks* page = ThePage()) {
+        if (page->MuteAsked()) events_.push_back(WindowEvent::MuteSwitch);
+        return;  // a page cannot close
+    }
     // A pad's Back and Start, held, are the close command as Alt+F4 is.
-    if (side::CanClose() && devices_.CloseRequested(std::chrono::steady_clock::now()))
+    if (devices_.CloseRequested(std::chrono::steady_clock::now()))
         events_.push_back(WindowEvent::Close);
 }
 

@@ -3,9 +3,8 @@
 #include <algorithm>
 
 #include "platform/input/JoystickBinding.h"
+#include "platform/sdl/PageHooks.h"
 #include "platform/sdl/SdlVirtualKeys.h"
-
-#include "platform/sdl/SdlSide.h"
 
 namespace quarnel {
 namespace {
@@ -134,10 +133,11 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
 
 bool SdlInput::HasFocus() const {
     // A browser's window can have the focus while another part of the page has the keys.
-    if (window_ && !side::PageActive()) return false;
+    if (PageHooks* page = ThePage(); window_ && page && !page->Active()) return false;
     return !window_ || SDL_GetKeyboardFocus() == window_;
 }
 
+// Kept: "Held keys, read once a tick" (docs/fidelity.md)
 void SdlInput::Update() {
     // Also finds joysticks plugged in or out since the last update.
     if (SDL_WasInit(SDL_INIT_JOYSTICK)) SDL_JoystickUpdate();
@@ -147,8 +147,11 @@ void SdlInput::Update() {
     }
     const uint64_t keysAndPads =
         KeyboardStates().Bits() | JoystickStates().Bits() | ControllerStates().Bits();
-    if (keysAndPads != 0) side::KeysOrPadUsed();
-    states_ = InputStates(keysAndPads | side::TouchStates().Bits());
+    states_ = InputStates(keysAndPads);
+    if (PageHooks* page = ThePage()) {
+        if (keysAndPads != 0) page->KeysOrPadUsed();
+        states_ = InputStates(keysAndPads | page->TouchStates().Bits());
+    }
 }
 
 bool SdlInput::CloseRequested(HeldChord::Clock::time_point now) {

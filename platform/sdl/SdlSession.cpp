@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/sdl/PageHooks.h"
 #include "platform/sdl/SdlHandles.h"
-#include "platform/sdl/SdlSide.h"
 
 namespace quarnel {
 namespace {
@@ -26,7 +26,7 @@ SdlSession::SdlSession() {
     SDL_SetHint(SDL_HINT_APP_NAME, "Quarnel");
     // The game's own handlers take the stop signals, so that they save the best score.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    side::SetHints();
+    if (PageHooks* page = ThePage()) page->SetHints();
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || ShowsNothing()) {
         const std::string reason = SDL_WasInit(SDL_INIT_VIDEO)
                                        ? std::string("no X11 or Wayland display is available")

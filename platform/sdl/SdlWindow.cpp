@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/compose/PausedPicture.h"
+#include "platform/sdl/PageHooks.h"
 #include "platform/sdl/RendererPicture.h"
 #include "platform/sdl/SdlSide.h"
 #include "platform/sdl/SurfacePicture.h"
@@ -58,7 +59,12 @@ void SdlWindow::Present(const SDL_Surface& frame, bool changed) {
 }
 
 void SdlWindow::ShowPaused(bool paused) {
-    if (!side::ShowPaused(paused) || !frame_) return;
+    // A page says so in its own words, over the frame; a window dims its frame under PAUSED.
+    if (PageHooks* page = ThePage()) {
+        page->ShowPaused(paused);
+        return;
+    }
+    if (!frame_) return;
     if (!paused) {
         picture_->Show(*frame_);
         return;
@@ -88,7 +94,8 @@ void SdlWindow::SetCaption(std::string_view text) {
 }
 
 void SdlWindow::ShowLastGame(std::optional<int32_t> score) {
-    side::ShowLastGame(score);
+    // A desktop window has no place for it beside the frame.
+    if (PageHooks* page = ThePage()) page->ShowLastGame(score);
 }
 
 bool SdlWindow::FullScreen() const {

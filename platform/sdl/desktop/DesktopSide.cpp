@@ -2,50 +2,18 @@
 
 #include <string>
 
-namespace quarnel::side {
+#include "platform/sdl/PageHooks.h"
 
-void SetHints() {}
+namespace quarnel::side {
 
 Uint32 WindowFlags(bool fullScreen) {
     return SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
            (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-bool PageActive() {
-    return true;
-}
-
-void FocusLost() {}
-
-InputStates TouchStates() {
-    return {};
-}
-
-void KeysOrPadUsed() {}
-
-bool HandlesWindowKeys() {
-    return true;
-}
-
-bool CanClose() {
-    return true;
-}
-
 bool ToggleFullScreen(SDL_Window* window) {
     const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    return true;
-}
-
-void ShowLastGame(std::optional<int32_t>) {}
-
-void ShowMuted(bool) {}
-
-bool MuteAsked() {
-    return false;
-}
-
-bool ShowPaused(bool) {
     return true;
 }
 
@@ -70,3 +38,12 @@ std::launch AsideLaunch() {
 }
 
 }  // namespace quarnel::side
+
+namespace quarnel {
+
+// A window on a desktop has no page around it.
+PageHooks* ThePage() {
+    return nullptr;
+}
+
+}  // namespace quarnel

@@ -1,55 +1,19 @@
 #include "platform/sdl/SdlSide.h"
 
+#include "platform/sdl/PageHooks.h"
+#include "platform/sdl/page/PageTouch.h"
 #include "platform/web/BrowserPage.h"
 
-namespace quarnel::side {
-
-void SetHints() {
-    // Keys go to the game only while its canvas has the focus; the rest of the page keeps its
-    // own (Tab, the browser's shortcuts).
-    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
-}
+namespace quarnel {
+namespace side {
 
 Uint32 WindowFlags(bool) {
     // The canvas keeps the frame's own size; the page scales it and switches to full screen.
     return SDL_WINDOW_HIDDEN;
 }
 
-bool PageActive() {
-    return browser::PageActive();
-}
-
-void FocusLost() {
-    SDL_ResetKeyboard();
-}
-
-bool HandlesWindowKeys() {
-    return false;
-}
-
-bool CanClose() {
-    return false;
-}
-
 bool ToggleFullScreen(SDL_Window*) {
     browser::ToggleFullScreen();
-    return false;
-}
-
-void ShowLastGame(std::optional<int32_t> score) {
-    browser::ShowLastGame(score);
-}
-
-void ShowMuted(bool muted) {
-    browser::ShowMuted(muted);
-}
-
-bool MuteAsked() {
-    return browser::MuteAsked();
-}
-
-bool ShowPaused(bool paused) {
-    browser::ShowPaused(paused);
     return false;
 }
 
@@ -69,4 +33,33 @@ std::launch AsideLaunch() {
     return std::launch::deferred;
 }
 
-}  // namespace quarnel::side
+}  // namespace side
+
+namespace {
+
+// The page around the game (web/page.js), as the SDL layer meets it.
+class BrowserPageHooks final : public PageHooks {
+  public:
+    void SetHints() override {
+        // Keys go to the game only while its canvas has the focus; the rest of the page keeps
+        // its own (Tab, the browser's shortcuts).
+        SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    }
+    bool Active() override { return browser::PageActive(); }
+    void FocusLost() override { SDL_ResetKeyboard(); }
+    InputStates TouchStates() override { return TakeTouchStates(); }
+    void KeysOrPadUsed() override { browser::KeysOrPadUsed(); }
+    void ShowLastGame(std::optional<int32_t> score) override { browser::ShowLastGame(score); }
+    void ShowMuted(bool muted) override { browser::ShowMuted(muted); }
+    bool MuteAsked() override { return browser::MuteAsked(); }
+    void ShowPaused(bool paused) override { browser::ShowPaused(paused); }
+};
+
+}  // namespace
+
+PageHooks* ThePage() {
+    static BrowserPageHooks page;
+    return &page;
+}
+
+}  // namespace quarnel

@@ -1,10 +1,10 @@
+#include "platform/sdl/page/PageTouch.h"
+
 #include <emscripten.h>
 
 #include <cstdint>
 
 #include "platform/input/TouchButtons.h"
-#include "platform/sdl/SdlSide.h"
-#include "platform/web/BrowserPage.h"
 
 namespace quarnel {
 namespace {
@@ -19,15 +19,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quarnel_touch(uint32_t held) {
     touchButtons.Hold(held);
 }
 
-namespace side {
-
-InputStates TouchStates() {
+InputStates TakeTouchStates() {
     return touchButtons.Take();
 }
 
-void KeysOrPadUsed() {
-    browser::KeysOrPadUsed();
-}
-
-}  // namespace side
 }  // namespace quarnel
