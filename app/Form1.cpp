@@ -43,6 +43,7 @@ void TForm1::TimerTimer() {
     // A frame that nobody sees is left out; the frame changes nothing but the screen.
     const bool framed = !(DXDraw.Unseen() && List.Unseen());
     DXInput.Update();
+    // Kept: "The caption shows the state before the tick" (docs/fidelity.md)
     window_.caption.SetCaption(StatusCaption(game_).Text());
     if (framed) BeginFrame(DXDraw, List);
     StepServices services{DXInput.States(), random_, Wave, window_.caption};
@@ -57,6 +58,7 @@ TForm1::CloseResult TForm1::FormClose(CloseSource source) {
         return {true, true};
     }
 
+    // Kept: "The best score never rises" (docs/fidelity.md)
     const auto saved = SaveHighScore(highScoreFile_, game_.HighScore);
     if (saved) return {true, true};
     // The player has been told once that the score cannot be saved; a second close means it.

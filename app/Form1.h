@@ -15,6 +15,7 @@
 
 namespace quarnel {
 
+// Kept: "The old names" (docs/fidelity.md)
 // The main form: it owns no game data, only the way to the devices, and runs the game's
 // life through its three handlers.
 class TForm1 {
@@ -50,6 +51,7 @@ class TForm1 {
     void TimerTimer();
     // Seeds the generator, loads the high score and sets the game at the title.
     void FormCreate(uint32_t seed);
+    // Kept: "TForm1::TouchCheck has no caller" (docs/fidelity.md)
     // The collision test, a method of the form as the game has always had it; the rules call
     // the same test on GameState directly.
     bool TouchCheck(uint8_t type) const;

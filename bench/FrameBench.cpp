@@ -20,7 +20,7 @@
 namespace quarnel::bench {
 namespace {
 
-GameState FullWell(uint8_t phase, int byc) {
+GameState FullWell(GamePhase phase, int byc) {
     GameState gs{};
     for (int x = 0; x < WellColumns; ++x)
         for (int y = 0; y < BoardRows; ++y)

@@ -6,9 +6,11 @@ namespace quarnel {
 namespace {
 
 constexpr int MinRun = 3;
+// Kept: "A column of thirteen leaves its bottom block" (docs/fidelity.md)
 constexpr int MaxVerticalRun = 12;  // a column of 13 like blocks leaves its bottom one
 constexpr int PassBonus = 200;
 
+// Kept: "Runs across and down score differently" (docs/fidelity.md)
 // Points of a run, by its length.
 constexpr int HorizontalPoints[] = {0, 0, 0, 10, 12, 18, 36, 81, 306};
 constexpr int VerticalPoints[] = {0, 0, 0, 10, 12, 18, 36, 90, 270, 750, 1200, 1800, 5000};
@@ -18,6 +20,7 @@ void AddRunPoints(GameState& gs, int points) {
     ++gs.EraseCount;
 }
 
+// Kept: "Blocks can hang in the air" (docs/fidelity.md)
 // A run starting at (x, y) going right, within the well.
 void EraseHorizontal(GameState& gs, int x, int y) {
     const uint8_t c = gs.Board[x][y];
@@ -55,6 +58,7 @@ void EraseVertical(GameState& gs, int x, int y) {
 
 }  // namespace
 
+// Kept: "A run completed behind the pass waits a tick" (docs/fidelity.md)
 void EraseStep(GameState& gs, WaveList& wave) {
     gs.EraseCount = 0;
     for (int x = 0; x < WellColumns; ++x) {
@@ -64,6 +68,7 @@ void EraseStep(GameState& gs, WaveList& wave) {
             EraseVertical(gs, x, y);
         }
     }
+    // Kept: "Points come after the last pass, and pp= keeps them" (docs/fidelity.md)
     if (gs.EraseCount == 0) {
         gs.Score = AddPoints(gs.Score, gs.PendingPoints);
         gs.Phase = psTopCheck;

@@ -19,11 +19,13 @@ void LockStep(GameState& gs, Caption& caption) {
     int x = 0, y = 0;
     BlockCell(gs, 0, x, y);
     WriteBlock(gs, x, y, gs.BlockColor[0]);
+    // Kept: "The lock tick writes X/Y in the caption" (docs/fidelity.md)
     caption.SetCaption(std::to_string(int{gs.BX}) + "/" + std::to_string(int{gs.BY}));
     for (int slot = 1; slot < 4; ++slot) {
         BlockCell(gs, slot, x, y);
         WriteBlock(gs, x, y, gs.BlockColor[slot]);
     }
+    // Kept: "The locked piece is drawn until the next spawn" (docs/fidelity.md)
     gs.Phase = psErase;
     gs.PendingPoints = 0;
 }

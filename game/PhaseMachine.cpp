@@ -9,6 +9,8 @@
 namespace quarnel {
 
 void RunPhaseStep(GameState& gs, StepServices& s) {
+    // No default, so that -Wswitch names a phase left out; one outside 0..9 runs nothing.
+    // Kept: "A phase outside 0..9 does nothing" (docs/fidelity.md)
     switch (gs.Phase) {
         case psSpawn:
             SpawnStep(gs, s.random);
@@ -40,11 +42,10 @@ void RunPhaseStep(GameState& gs, StepServices& s) {
         case psStart:
             ShutterStep(gs, psSpawn, s.wave);
             break;
-        default:
-            break;
     }
 }
 
+// Kept: "A piece may overlap blocks" (docs/fidelity.md)
 void SpawnStep(GameState& gs, RandomGenerator& random) {
     gs.BF = static_cast<uint8_t>(random.RandomBelow(PieceTypeCount) + 1);
     for (uint8_t& colour : gs.BlockColor)

@@ -16,6 +16,7 @@ constexpr ProbeList P(Offset a, Offset b, Offset c, Offset d) {
     return {4, {a, b, c, d}};
 }
 
+// Kept: "The side probes, doubles and all" (docs/fidelity.md)
 // clang-format off
 constexpr std::array<PieceEntry, PieceTypeCount> Catalogue{{
     // Cells (slot 0..3)                 Spawn  Min Max Row  TouchProbes                  RightProbes                            LeftProbes
@@ -75,6 +76,7 @@ bool TouchCheck(const GameState& gs, uint8_t type) {
     return false;
 }
 
+// Kept: "A piece may overlap blocks" (docs/fidelity.md)
 void ClampBX(GameState& gs) {
     if (!IsPieceType(gs.BF)) return;
     const PieceEntry& piece = CatalogueEntry(gs.BF);

@@ -37,11 +37,13 @@ void MoveSideways(GameState& gs, int direction) {
     for (const Offset& p : probes)
         if (SideBlocked(gs, gs.BX + p.dx, gs.BY - 1 + p.dy))
             gs.BX = static_cast<int8_t>(gs.BX - direction);
+    // Kept: "A move on the fall's tick is tested a row higher" (docs/fidelity.md)
     FallIfDue(gs);
     gs.BX = static_cast<int8_t>(gs.BX + direction);
     gs.CanAct = 0;
 }
 
+// Kept: "A turn is tested one row lower" (docs/fidelity.md)
 void TurnPiece(GameState& gs, bool clockwise, WaveList& wave) {
     const uint8_t candidate = clockwise ? TurnedClockwise(gs.BF) : TurnedAnticlockwise(gs.BF);
     if (!TouchCheck(gs, candidate)) gs.BF = candidate;
@@ -68,12 +70,14 @@ void FallStep(GameState& gs, InputStates in, WaveList& wave) {
     if (gs.CanAct && in.Held(stButton2)) TurnPiece(gs, true, wave);
     ClampBX(gs);
     if (TouchCheck(gs, gs.BF)) Land(gs);
+    // Kept: "No soft drop in a turn's tick" (docs/fidelity.md)
     if (in.Held(stDown) && gs.Phase == psFall && (gs.CanAct || right || left)) SoftDrop(gs);
     gs.BYC = static_cast<int8_t>(gs.BYC + 1);
     if (gs.CanAct && gs.Phase == psFall) FallIfDue(gs);  // gravity, unless an action took it
     if (TouchCheck(gs, gs.BF)) Land(gs);
 }
 
+// Kept: "A sideways key held at a wall keeps the piece from locking" (docs/fidelity.md)
 void SlideStep(GameState& gs, InputStates in) {
     if (!IsPieceType(gs.BF)) return;
     const bool right = in.Held(stRight);
@@ -89,6 +93,7 @@ void SlideStep(GameState& gs, InputStates in) {
     }
     ClampBX(gs);
     gs.BYC = static_cast<int8_t>(gs.BYC + 1);
+    // Kept: "Blocks can hang in the air" (docs/fidelity.md)
     if (gs.BYC >= FallDelay) gs.Phase = psLock;
 }
 

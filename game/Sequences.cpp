@@ -21,10 +21,12 @@ void ShutterStep(GameState& gs, GamePhase next, WaveList& wave) {
     }
 }
 
+// Kept: "The title's Options and Exit do nothing" (docs/fidelity.md)
 void TitleStep(GameState& gs, InputStates in) {
     if (in.Held(stButton1) || in.Held(stButton2)) gs.Phase = psStart;
 }
 
+// Kept: "The reset leaves the last piece's numbers" (docs/fidelity.md)
 void ResetGame(GameState& gs) {
     gs.BF = 0;
     gs.EraseCount = 0;

@@ -11,6 +11,7 @@ StatusCaption::StatusCaption(const GameState& gs) {
         out = std::copy(word.begin(), word.end(), out);
         out = std::to_chars(out, out + 11, value).ptr;
     };
+    // Kept: "The status caption runs its words together" (docs/fidelity.md)
     put("POINT:", gs.Score);
     put("HIGH:", gs.HighScore);
     put("BF:", unsigned{gs.BF});

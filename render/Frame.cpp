@@ -12,6 +12,7 @@ constexpr int ScoreRightX = 240;
 constexpr int ScoreY = 400;
 constexpr int ShutterStepPixels = 24;
 
+// Kept: "The locked piece is drawn until the next spawn" (docs/fidelity.md)
 void DrawPiece(const GameState& gs, ImageList& list) {
     if (!IsPieceType(gs.BF)) return;
     const PieceEntry& piece = CatalogueEntry(gs.BF);
@@ -37,6 +38,7 @@ int DecimalLength(int32_t v) {
     return n;
 }
 
+// Kept: "A score past seven digits leaves its box" (docs/fidelity.md)
 void DrawScore(const GameState& gs, ImageList& list) {
     const int digits = DecimalLength(gs.Score);
     int v = gs.Score;
@@ -46,6 +48,7 @@ void DrawScore(const GameState& gs, ImageList& list) {
     }
 }
 
+// Kept: "The title's Options and Exit do nothing" (docs/fidelity.md)
 void DrawTitle(ImageList& list) {
     list.DrawPattern(piOpening, 0, 0, 0);
     list.DrawPattern(piPointer, PointerX, PointerY, 0);
@@ -92,6 +95,8 @@ void FinishFrame(const GameState& gs, Surface& surface, ImageList& list) {
     DrawPiece(gs, list);
     DrawBoard(gs, list);
     list.DrawPattern(piBgBlock, WellLeft, 0, 0);
+    // No default, so that -Wswitch names a phase left out; one outside 0..9 draws nothing.
+    // Kept: "A phase outside 0..9 does nothing" (docs/fidelity.md)
     switch (gs.Phase) {
         case psSpawn:
         case psFall:
@@ -110,8 +115,6 @@ void FinishFrame(const GameState& gs, Surface& surface, ImageList& list) {
             break;
         case psStart:
             DrawNewGame(gs.BYC, list);
-            break;
-        default:
             break;
     }
     surface.FlipSurface();

@@ -39,6 +39,7 @@ inline constexpr std::array<PictureEntry, PictureItemCount> PictureCatalogue{{
     {"bg_game", "bg_game.bmp", 640, 480, 4, 0, 0, clBackground},
     {"bg_block", "bg_block.bmp", 256, 32, 24, 0, 0, clBlack},
     {"opening", "opening.bmp", 640, 480, 4, 0, 0, clBackground},
+    // Kept: "shoutter and shutter" (docs/fidelity.md)
     {"shoutter", "shoutter.bmp", 640, 480, 4, 0, 0, clYellow},
     {"pointer", "pointer.bmp", 32, 32, 4, 0, 0, clWhite},
     {"int", "int.bmp", 320, 32, 4, 32, 32, clWhite},

@@ -8,6 +8,7 @@ enum PictureItem : int {
     piBgGame = 1,
     piBgBlock = 2,
     piOpening = 3,
+    // Kept: "shoutter and shutter" (docs/fidelity.md)
     piShoutter = 4,
     piPointer = 5,
     piInt = 6,

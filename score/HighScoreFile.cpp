@@ -22,6 +22,7 @@ namespace quarnel {
 
 namespace {
 
+// Kept: "score.atb is read as Ver.1.1 read it" (docs/fidelity.md)
 constexpr unsigned char EndOfFileMark = 26;  // Ctrl-Z: old editors ended text files with it
 constexpr unsigned char BlankLimit = 32;     // bytes up to this code separate items
 constexpr std::size_t MaxItemLength = 32;
@@ -96,6 +97,7 @@ class BlockReader {
     std::size_t len_ = 0;
 };
 
+// Kept: "score.atb is read as Ver.1.1 read it" (docs/fidelity.md)
 // A signed decimal, or an unsigned hexadecimal after "$", "x" or "0x" (either case).
 std::optional<int32_t> ParseItem(std::string_view item) {
     bool negative = false;

@@ -105,6 +105,7 @@ std::string SaveAdvice(const HighScoreFailure& failure, const std::string& path)
 
 }  // namespace
 
+// Kept: "The box's first line is in Japanese" (docs/fidelity.md)
 std::string HighScoreErrorText(const HighScoreFailure& failure) {
     switch (failure.error) {
         case HighScoreError::NotFound:

@@ -12,6 +12,7 @@
 
 namespace quarnel {
 
+// Kept: "Keys that do nothing: X as button 3, Up, F2" (docs/fidelity.md)
 // The keys of each input state, as the game ships them. X holds both button 2 and button 3;
 // Up, button 3 and button 9 are bound but no phase reads them.
 inline constexpr KeyAssigns KeyboardAssigns = [] {

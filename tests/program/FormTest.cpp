@@ -65,7 +65,7 @@ TEST(FormTest, CaptionShowsTheStateBeforeTheStep) {
 TEST(FormTest, CaptionWritesEveryNumberWhole) {
     Program p;
     p.form.FormCreate(1);
-    p.game.Phase = 10;  // no step: the caption alone
+    p.game.Phase = static_cast<GamePhase>(10);  // no step: the caption alone
     p.game.Score = INT32_MAX;
     p.game.HighScore = INT32_MIN;
     p.game.BF = 255;

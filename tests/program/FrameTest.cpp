@@ -52,7 +52,7 @@ TEST(FrameTest, EveryFrameStartsBlackWithTheGameBackgroundAndEndsWithAFlip) {
 TEST(FrameTest, OverlayOfEachPhase) {
     struct Case {
         const char* what;
-        uint8_t phase;
+        int phase;
         int byc;
         int32_t score;
         std::vector<std::string> overlay;
@@ -80,7 +80,7 @@ TEST(FrameTest, OverlayOfEachPhase) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GameHarness h;
-        h.gs.Phase = c.phase;
+        h.gs.Phase = static_cast<GamePhase>(c.phase);
         h.gs.BYC = static_cast<int8_t>(c.byc);
         h.gs.Score = c.score;
         EXPECT_EQ(Overlay(h.gs), c.overlay);

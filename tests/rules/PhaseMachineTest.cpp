@@ -110,11 +110,14 @@ TEST(PhaseMachineTest, TopCheckEndsTheGameOnlyForRowsZeroAndOne) {
 }
 
 TEST(PhaseMachineTest, APhaseOutOfRangeRunsNoStep) {
-    GameHarness h;
-    h.gs.Phase = 10;
-    const GameState before = h.gs;
-    h.Step(Held({stButton1, stDown}));
-    EXPECT_TRUE(h.gs == before);
+    for (int phase : {10, 128, 255}) {
+        SCOPED_TRACE(phase);
+        GameHarness h;
+        h.gs.Phase = static_cast<GamePhase>(phase);
+        const GameState before = h.gs;
+        h.Step(Held({stButton1, stDown}));
+        EXPECT_TRUE(h.gs == before);
+    }
 }
 
 // Game over, back to the title, and a new game: both shutter sequences, tick by tick.

@@ -61,6 +61,7 @@ Canvas DrawBlockCells(const std::vector<Rgb>& extra) {
         {0xFF0000, 0xFF8080, 0x800000},  // red
         {0xFFFF00, 0xFFFF80, 0x808000},  // yellow
         {0x0000FF, 0x8080FF, 0x000080},  // blue
+        // Kept: "The green block is never drawn" (docs/fidelity.md)
         {0x00FF00, 0x80FF80, 0x008000},  // green
     };
     std::vector<Rgb> palette;
