@@ -4,6 +4,7 @@
 # the targets named.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash tools/install-deps.sh @build-sanitize
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUARNEL_WERROR=ON \
     -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS"
 targets=()

@@ -11,7 +11,7 @@ if [[ ! $seconds =~ ^[1-9][0-9]*$ ]]; then
     echo "usage: tools/fuzz.sh [SECONDS]" >&2
     exit 2
 fi
-bash tools/install-deps.sh cmake ninja-build clang libclang-rt-14-dev libsdl2-dev libsdl2-mixer-dev libexpected-dev libtomlplusplus-dev
+bash tools/install-deps.sh @fuzz
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DQUARNEL_FUZZ=ON -DQUARNEL_TESTS=OFF -DQUARNEL_WERROR=ON >/dev/null
 cmake --build build-fuzz --target quarnel_fuzzers
@@ -19,7 +19,9 @@ cmake --build build-fuzz --target quarnel_fuzzers
 # In memory where there is room: saving a score syncs the file to disk every time.
 scratch=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-symbolizer=$(command -v llvm-symbolizer || ls /usr/lib/llvm-*/bin/llvm-symbolizer 2>/dev/null | head -1 || true)
+symbolizer=$(command -v llvm-symbolizer || true)
+versioned=(/usr/lib/llvm-*/bin/llvm-symbolizer)
+[[ -z $symbolizer && -x ${versioned[0]} ]] && symbolizer=${versioned[0]}
 [[ -n $symbolizer ]] && export ASAN_SYMBOLIZER_PATH=$symbolizer
 failed=()
 printf '%-12s %12s %10s %s\n' target executions exec/s result

@@ -13,8 +13,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-bash "$root/tools/install-deps.sh" cmake ninja-build g++ libsdl2-dev libsdl2-mixer-dev libexpected-dev libtomlplusplus-dev \
-    xvfb xdotool openbox x11-utils python3 ltris >&2
+bash "$root/tools/install-deps.sh" @live-perf >&2
 
 if (($#)); then
     binary=$(realpath "$1")
@@ -33,8 +32,9 @@ tmp=${TMPDIR:-/tmp}
 [[ -z ${TMPDIR:-} && -d /dev/shm && -w /dev/shm ]] && tmp=/dev/shm
 work=$(mktemp -d "$tmp/live-perf.XXXXXX")
 servers=() measure_pid=
+# shellcheck disable=SC2317  # run by the EXIT trap: shellcheck 0.9 takes the script's last exit for the end of it
 cleanup() {
-    [[ -n $measure_pid ]] && kill "$measure_pid" 2>/dev/null || true
+    if [[ -n $measure_pid ]]; then kill "$measure_pid" 2>/dev/null || true; fi
     # The measuring lists every program it starts here.
     if [[ -f $work/pids ]]; then
         while read -r pid; do kill "$pid" 2>/dev/null || true; done <"$work/pids"
@@ -47,9 +47,10 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# start_display NAME: an Xvfb with openbox; sets display_NAME to ":N:XVFB_PID".
+# start_display NAME: an Xvfb with openbox; sets displays[NAME] to ":N:XVFB_PID".
+declare -A displays
 start_display() {
-    local name=$1 xvfb_pid openbox_pid
+    local name=$1 xvfb_pid openbox_pid display
     # -displayfd lets the server pick a free display and tell us which.
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/$name.display" \
         2>"$work/$name.xvfb.log" &
@@ -61,7 +62,7 @@ start_display() {
         sleep 0.1
     done
     [[ -s $work/$name.display ]] || { echo "live-perf: Xvfb did not start" >&2; exit 1; }
-    local display=":$(head -n1 "$work/$name.display")"
+    display=":$(head -n1 "$work/$name.display")"
     # The game ticks only while its window has the focus, which a window manager hands out.
     DISPLAY=$display openbox --sm-disable >"$work/$name.openbox.log" 2>&1 &
     openbox_pid=$!
@@ -71,20 +72,20 @@ start_display() {
             break
         sleep 0.1
     done
-    printf -v "display_$name" '%s:%s' "$display" "$xvfb_pid"
+    displays[$name]="$display:$xvfb_pid"
 }
 
 start_display game
 peer=()
 if [[ ${LIVEPERF_PEER:-1} != 0 ]]; then
     start_display peer
-    peer=(--peer-display "$display_peer")
+    peer=(--peer-display "${displays[peer]}")
 fi
 
 echo "live-perf: $binary" >&2
 # In the background, so that a signal reaches the trap at once rather than after the run.
 python3 "$root/tools/liveperf/measure.py" --binary "$binary" --work "$work" \
-    --display "$display_game" "${peer[@]}" --seconds "${LIVEPERF_SECONDS:-30}" \
+    --display "${displays[game]}" "${peer[@]}" --seconds "${LIVEPERF_SECONDS:-30}" \
     --starts "${LIVEPERF_STARTS:-5}" --audio "${LIVEPERF_AUDIO:-}" &
 measure_pid=$!
 status=0

@@ -4,8 +4,7 @@
 # removes the package again. Leaves quarnel_<version>_<arch>.deb in build-deb/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh cmake ninja-build g++ libsdl2-dev libsdl2-mixer-dev libexpected-dev libtomlplusplus-dev dpkg-dev file \
-    librsvg2-bin lintian appstream desktop-file-utils groff-base man-db
+bash tools/install-deps.sh @package
 
 # The flags a Debian package is built with: fortified, stack-protected, read-only relocations
 # bound at start, position-independent. CMake takes no CPPFLAGS, so they join CXXFLAGS.

@@ -13,8 +13,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 base_rev=${PERF_BASE:-82f874f}
 
-bash "$root/tools/install-deps.sh" cmake ninja-build g++ libsdl2-dev libsdl2-mixer-dev libexpected-dev libtomlplusplus-dev \
-    libbenchmark-dev python3 >&2
+bash "$root/tools/install-deps.sh" @perf >&2
 
 # Build messages go to stderr, leaving stdout to the figures.
 cmake -S "$root" -B "$root/build-perf/now" -G Ninja -DCMAKE_BUILD_TYPE=Release \

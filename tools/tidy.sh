@@ -12,8 +12,7 @@
 # many files are checked at once. About two minutes on 2 cores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh cmake ninja-build clang clang-tidy libgtest-dev libbenchmark-dev \
-    libsdl2-dev libsdl2-mixer-dev libexpected-dev libtomlplusplus-dev git python3
+bash tools/install-deps.sh @tidy
 
 if (($#)); then
     build=$1

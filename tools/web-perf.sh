@@ -13,7 +13,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-bash "$root/tools/install-deps.sh" nodejs python3 chromium >&2
+bash "$root/tools/install-deps.sh" @web-perf >&2
 command -v npm >/dev/null || bash "$root/tools/install-deps.sh" npm >&2
 
 if (($#)); then

@@ -12,8 +12,7 @@ part_at=$SECONDS
 
 QUARNEL_WINDOWS_TESTS=ON bash tools/windows.sh
 took "cross-build (windows.sh)"
-bash tools/install-deps.sh wine wine64 fonts-wqy-zenhei python3 xvfb openbox xdotool x11-utils \
-    imagemagick
+bash tools/install-deps.sh @windows-test
 # The native game to compare with, as tools/test.sh builds it.
 if [[ ! -x build/quarnel ]]; then
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEL_WERROR=ON >/dev/null
