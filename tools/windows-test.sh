@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The Windows build under wine: builds it with its unit tests (windows.sh), then in a wine
-# prefix of its own (build-windows/wineprefix) runs those tests through CTest, compares the
-# headless output with the native build's byte for byte, plays the live game on an Xvfb
-# display, and installs and uninstalls the installer silently. Prints how long each part took.
+# The Windows build under wine: builds it with its unit tests (windows.sh) and checks what the
+# zip holds, then in a wine prefix of its own (build-windows/wineprefix) runs those tests
+# through CTest, compares the headless output with the native build's byte for byte, plays the
+# live game on an Xvfb display, and installs and uninstalls the installer silently. Prints how
+# long each part took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -13,7 +14,7 @@ part_at=$SECONDS
 QUARNEL_WINDOWS_TESTS=ON bash tools/windows.sh
 took "cross-build (windows.sh)"
 bash tools/install-deps.sh wine wine64 fonts-wqy-zenhei python3 xvfb openbox xdotool x11-utils \
-    imagemagick
+    imagemagick unzip
 # The native game to compare with, as tools/test.sh builds it.
 if [[ ! -x build/quarnel ]]; then
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEL_WERROR=ON >/dev/null
@@ -22,6 +23,9 @@ cmake --build build -j2 --target quarnel >/dev/null
 native=$root/build/quarnel
 exe=$root/build-windows/quarnel.exe
 took "native build"
+
+bash tests/windows/ZipContents.sh build-windows/quarnel-*-win64.zip "$native"
+took "the zip's contents"
 
 # A prefix of its own, made afresh; one wine server for all the runs, so that each does not wait
 # for it to start and stop.

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 # The native SDL and GoogleTest packages are installed for their versions and sources.
 bash tools/install-deps.sh cmake ninja-build dpkg-dev g++ g++-mingw-w64-x86-64-posix \
     mingw-w64-tools libsdl2-dev libsdl2-mixer-dev libexpected-dev libtomlplusplus-dev googletest librsvg2-bin \
-    icoutils nsis zip
+    icoutils nsis zip groff-base
 deps=$(bash tools/windows-deps.sh)
 
 tests=${QUARNEL_WINDOWS_TESTS:-OFF}
