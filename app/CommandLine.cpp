@@ -43,7 +43,7 @@ std::string UsageText() {
            "                  paused, without the focus or by the player: for measuring\n"
            "                  and testing\n"
            "  --marks         mark each colour of block with a shape of its own (a dot on\n"
-           "                  red, a bar on yellow, a ring on blue), to tell them apart\n"
+           "                  red, a ring on yellow, a bar on blue), to tell them apart\n"
            "                  without colour\n" +
            std::string(DataDirHelp()) +
            "  --headless      run without window and sound, as fast as possible\n"

@@ -39,12 +39,12 @@ endif()
 # The manual page and the changelog, compressed as Debian keeps them; -n leaves the time out,
 # so the same source gives the same bytes.
 find_program(QUARNEL_GZIP gzip REQUIRED)
-foreach(doc IN ITEMS quarnel.6 changelog)
+foreach(source IN ITEMS ${QUARNEL_MAN_PAGE} ${CMAKE_CURRENT_SOURCE_DIR}/data/changelog)
+    cmake_path(GET source FILENAME doc)
     add_custom_command(
         OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${doc}.gz
-        COMMAND ${QUARNEL_GZIP} -9n -c ${CMAKE_CURRENT_SOURCE_DIR}/data/${doc}
-                > ${CMAKE_CURRENT_BINARY_DIR}/${doc}.gz
-        DEPENDS data/${doc}
+        COMMAND ${QUARNEL_GZIP} -9n -c ${source} > ${CMAKE_CURRENT_BINARY_DIR}/${doc}.gz
+        DEPENDS ${source}
         COMMENT "Compressing ${doc}")
 endforeach()
 add_custom_target(quarnel_docs ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/quarnel.6.gz

@@ -36,7 +36,8 @@ endfunction()
 set(QUARNEL_APP_ID io.github.quarnel.quarnel)
 quarnel_windows_program(quarnel)
 
-# The portable zip: the program, its licence and a short guide (with Windows' line ends).
+# The portable zip: the program, its licence, a short guide and the full manual (with Windows'
+# line ends).
 set(dir ${CMAKE_CURRENT_BINARY_DIR}/windows)
 set(QUARNEL_ZIP ${CMAKE_CURRENT_BINARY_DIR}/quarnel-${PROJECT_VERSION}-win64.zip)
 set(QUARNEL_INSTALLER ${CMAKE_CURRENT_BINARY_DIR}/quarnel-${PROJECT_VERSION}-win64-setup.exe)
@@ -46,13 +47,22 @@ set(QUARNEL_ICON ${dir}/quarnel.ico)
 configure_file(data/windows/README.txt.in ${QUARNEL_README} @ONLY NEWLINE_STYLE CRLF)
 set(QUARNEL_LICENSE ${dir}/zip/quarnel/LICENSE.txt)
 configure_file(LICENSE ${QUARNEL_LICENSE} NEWLINE_STYLE CRLF)
+# The manual is the manual page as text, made by the build machine's groff.
+find_program(QUARNEL_GROFF groff REQUIRED)
+set(QUARNEL_MANUAL ${dir}/zip/quarnel/MANUAL.txt)
+add_custom_command(
+    OUTPUT ${QUARNEL_MANUAL}
+    COMMAND ${CMAKE_COMMAND} -DGROFF=${QUARNEL_GROFF} -DPAGE=${QUARNEL_MAN_PAGE}
+            -DOUT=${QUARNEL_MANUAL} -P ${PROJECT_SOURCE_DIR}/cmake/ManualText.cmake
+    DEPENDS ${QUARNEL_MAN_PAGE} ${PROJECT_SOURCE_DIR}/cmake/ManualText.cmake
+    COMMENT "Writing the manual page as MANUAL.txt")
 find_program(QUARNEL_ZIP_TOOL zip REQUIRED)
 add_custom_command(
     OUTPUT ${QUARNEL_ZIP}
     COMMAND ${CMAKE_COMMAND} -E copy ${QUARNEL_EXE} ${QUARNEL_README} ${dir}/zip/quarnel/
     COMMAND ${CMAKE_COMMAND} -E rm -f ${QUARNEL_ZIP}
     COMMAND ${CMAKE_COMMAND} -E chdir ${dir}/zip ${QUARNEL_ZIP_TOOL} -q -X -r ${QUARNEL_ZIP} quarnel
-    DEPENDS quarnel ${QUARNEL_README} ${dir}/zip/quarnel/LICENSE.txt
+    DEPENDS quarnel ${QUARNEL_README} ${dir}/zip/quarnel/LICENSE.txt ${QUARNEL_MANUAL}
     COMMENT "Packing ${QUARNEL_ZIP}")
 add_custom_target(quarnel_zip DEPENDS ${QUARNEL_ZIP})
 
@@ -62,6 +72,6 @@ find_program(QUARNEL_MAKENSIS makensis REQUIRED)
 add_custom_command(
     OUTPUT ${QUARNEL_INSTALLER}
     COMMAND ${QUARNEL_MAKENSIS} -V2 "-XTarget amd64-unicode" ${dir}/quarnel.nsi
-    DEPENDS quarnel ${dir}/quarnel.nsi ${QUARNEL_README} ${QUARNEL_ICON}
+    DEPENDS quarnel ${dir}/quarnel.nsi ${QUARNEL_README} ${QUARNEL_MANUAL} ${QUARNEL_ICON}
     COMMENT "Making ${QUARNEL_INSTALLER}")
 add_custom_target(quarnel_installer DEPENDS ${QUARNEL_INSTALLER})

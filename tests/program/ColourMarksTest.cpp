@@ -1,5 +1,6 @@
 // With colour marks the three colours of block must be told apart by shape alone, by players
-// who see no colour and by those who see colours in one of the dichromatic ways.
+// who see no colour and by those who see colours in one of the dichromatic ways: both on the
+// face inside the hollow, and over the whole block reduced to light and dark.
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,30 @@ std::vector<bool> Mask(const SdlSurface& screen, int left, int top, const View& 
     return mask;
 }
 
+// How bright a pixel is as seen: the relative luminance of the colour seen, on the sRGB scale.
+double Brightness(uint16_t pixel, const View& view) {
+    const Colour seen = Seen(pixel, view);
+    return ToSrgb(0.2126 * ToLinear(seen[0]) + 0.7152 * ToLinear(seen[1]) +
+                  0.0722 * ToLinear(seen[2]));
+}
+
+// A whole block reduced to light and dark as a glance does: each pixel set when it is brighter
+// than the block's mean, so that the block's own colour no longer counts, only its shapes.
+std::vector<bool> LightPixels(const SdlSurface& screen, int left, int top, const View& view) {
+    std::vector<double> brightness;
+    for (int y = 0; y < CellSize; ++y)
+        for (int x = 0; x < CellSize; ++x)
+            brightness.push_back(Brightness(screen.PixelAt(left + x, top + y), view));
+    double mean = 0;
+    for (double b : brightness)
+        mean += b;
+    mean /= double(brightness.size());
+    std::vector<bool> light;
+    for (double b : brightness)
+        light.push_back(b > mean);
+    return light;
+}
+
 double ShareDiffering(const std::vector<bool>& a, const std::vector<bool>& b) {
     int differing = 0;
     for (size_t i = 0; i < a.size(); ++i)
@@ -138,39 +163,77 @@ struct Composed {
 };
 
 constexpr const char* ColourNames[] = {"red", "yellow", "blue"};
+// The least share of pixels in which two colours' shapes must differ to be told apart.
+constexpr double ClearShare = 0.10;
+
+using ShapeOf = std::vector<bool> (*)(const SdlSurface&, int left, int top, const View&);
+
+// The shape of each colour in the frame as seen: the first block of a colour stands for it,
+// and every other block of that colour must look like it.
+std::map<int, std::vector<bool>> ShapesOfColours(const Composed& frame, const View& view,
+                                                 ShapeOf shapeOf) {
+    std::map<int, std::vector<bool>> shapes;
+    for (const auto& cell : frame.cells) {
+        SCOPED_TRACE(testing::Message()
+                     << ColourNames[cell.colour] << " block at " << cell.left << "," << cell.top);
+        const auto shape = shapeOf(frame.surface, cell.left, cell.top, view);
+        const auto [first, isFirst] = shapes.emplace(cell.colour, shape);
+        if (!isFirst) {
+            EXPECT_EQ(shape, first->second);
+        }
+    }
+    EXPECT_EQ(shapes.size(), 3u);
+    return shapes;
+}
+
+// The least share of pixels in which two colours' shapes differ, each pair under the least
+// share expected.
+double LeastShareDiffering(std::map<int, std::vector<bool>>& shapes, const char* pixels,
+                           bool expectClear) {
+    double least = 1;
+    for (int a = 0; a < 3; ++a)
+        for (int b = a + 1; b < 3; ++b) {
+            const double share = ShareDiffering(shapes[a], shapes[b]);
+            if (expectClear) {
+                EXPECT_GE(share, ClearShare) << ColourNames[a] << " and " << ColourNames[b]
+                                             << " differ in " << share * 100 << " % of " << pixels;
+            }
+            least = std::min(least, share);
+        }
+    return least;
+}
 
 TEST(ColourMarksTest, EachColourHasAShapeOfItsOwnInGreyAndForDichromats) {
     const Composed marked(true);
     const Composed plain(false);
-    constexpr double ClearShare = 0.10;
     for (const View& view : Views) {
         SCOPED_TRACE(view.name);
-        // The first block of each colour stands for its colour; every other must look like it.
-        std::map<int, std::vector<bool>> shapes;
-        std::map<int, std::vector<bool>> plainShapes;
-        for (const auto& cell : marked.cells) {
-            SCOPED_TRACE(testing::Message() << ColourNames[cell.colour] << " block at " << cell.left
-                                            << "," << cell.top);
-            const auto mask = Mask(marked.surface, cell.left, cell.top, view);
-            const auto [first, isFirst] = shapes.emplace(cell.colour, mask);
-            if (!isFirst) {
-                EXPECT_EQ(mask, first->second);
-            }
-            plainShapes.emplace(cell.colour, Mask(plain.surface, cell.left, cell.top, view));
-        }
-        ASSERT_EQ(shapes.size(), 3u);
-        for (int a = 0; a < 3; ++a)
-            for (int b = a + 1; b < 3; ++b) {
-                const double share = ShareDiffering(shapes[a], shapes[b]);
-                EXPECT_GE(share, ClearShare)
-                    << ColourNames[a] << " and " << ColourNames[b] << " differ in " << share * 100
-                    << " % of the " << FaceSide * FaceSide << " pixels of the face";
-                // Without the marks the same measure finds one shape for all: it is the marks
-                // that tell the colours apart here, not what is left of their colour.
-                EXPECT_EQ(ShareDiffering(plainShapes[a], plainShapes[b]), 0.0)
-                    << ColourNames[a] << " and " << ColourNames[b] << " without marks";
-            }
+        auto shapes = ShapesOfColours(marked, view, Mask);
+        LeastShareDiffering(shapes, "the pixels of the face", true);
+        // Without the marks the same measure finds one shape for all: it is the marks that
+        // tell the colours apart here, not what is left of their colour.
+        auto plainShapes = ShapesOfColours(plain, view, Mask);
+        EXPECT_EQ(LeastShareDiffering(plainShapes, "the pixels of the face", false), 0.0)
+            << "without marks";
     }
+}
+
+// At a glance a block is its light and dark: each colour must keep a shape of its own over the
+// whole block, the rims and the face's colour counted in.
+TEST(ColourMarksTest, EachColourStaysItsOwnShapeInLightAndDarkOverTheWholeBlock) {
+    const Composed marked(true);
+    const Composed plain(false);
+    double plainLeast = 1;
+    for (const View& view : Views) {
+        SCOPED_TRACE(view.name);
+        auto shapes = ShapesOfColours(marked, view, LightPixels);
+        LeastShareDiffering(shapes, "the pixels of a block", true);
+        auto plainShapes = ShapesOfColours(plain, view, LightPixels);
+        plainLeast = std::min(plainLeast, LeastShareDiffering(plainShapes, "", false));
+    }
+    // Without the marks two colours come out nearly alike in some view (red and yellow in
+    // greyscale, for one): the measure sees what the marks are there for.
+    EXPECT_LT(plainLeast, ClearShare) << "without marks";
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ wait_for() {
 
 wine "$setup" /S
 # The installer's own window (none when silent) does not outlive it; the files are there.
-for file in quarnel.exe LICENSE.txt README.txt uninstall.exe; do
+for file in quarnel.exe LICENSE.txt README.txt MANUAL.txt uninstall.exe; do
     [[ -f $dir/$file ]] || fail "not installed: $dir/$file"
 done
 wrestool -l "$dir/quarnel.exe" | grep -q -- '--type=14' || fail "the program has no icon"
@@ -36,7 +36,7 @@ strings -el "$link" | grep -qx -- '--data-dir xdg' ||
     fail "the Start-menu entry does not start the game with --data-dir xdg"
 wine reg query "$key" /v UninstallString 2>/dev/null | grep -q 'uninstall.exe' ||
     fail "no uninstaller registered under $key"
-echo "   installed: program, licence, guide, icon, Start-menu entry, uninstaller in $key"
+echo "   installed: program, licence, guide, manual, icon, Start-menu entry, uninstaller in $key"
 
 # As the Start-menu entry starts it: the score goes to %APPDATA%\Quarnel.
 rm -rf -- "$scoredir"

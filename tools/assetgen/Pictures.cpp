@@ -96,28 +96,31 @@ Canvas DrawBlocks() {
 }
 
 Canvas DrawMarkedBlocks() {
-    // After the blocks' twelve colours. Each mark takes whichever of the two stands off its
-    // colour more once the colour is gone: white on red and blue, black on yellow.
+    // After the blocks' twelve colours.
     constexpr uint8_t White = 12;
     constexpr uint8_t Black = 13;
     Canvas canvas = DrawBlockCells({RgbHex(0xFFFFFF), RgbHex(0x000000)});
-    // Each mark keeps a pixel of face clear of the hollow's rim, so the rim reads as before.
-    constexpr int MarkFirst = InsetFirst + BlockRimWidth + 1;
-    constexpr int MarkLast = InsetLast - BlockRimWidth - 1;
+    // Bold marks that fill the face inside the hollow's rim. However the colours are seen, red
+    // and yellow faces stay brighter than the rest of their block and blue's darker, so red and
+    // yellow carry dark marks, told apart by where they lie (a dot in the hole of a ring), and
+    // blue a light one. Each mark leaves the face the commonest colour inside the rim.
+    constexpr int MarkFirst = InsetFirst + BlockRimWidth;
+    constexpr int MarkLast = InsetLast - BlockRimWidth;
+    constexpr int RingWidth = 2;
     // The upper left of the four centre pixels.
     constexpr int Middle = (InsetFirst + InsetLast) / 2;
     // Red: a round dot, as big as the ring's hole.
     constexpr int Red = 0;
-    canvas.FillRoundedRect(BlockSize * Red + Middle - 2, Middle - 2, BlockSize * Red + Middle + 3,
-                           Middle + 3, 2, White);
-    // Yellow: a bar across.
+    canvas.FillRoundedRect(BlockSize * Red + MarkFirst + RingWidth, MarkFirst + RingWidth,
+                           BlockSize * Red + MarkLast - RingWidth, MarkLast - RingWidth, 2, Black);
+    // Yellow: a ring, round enough to leave the face more of the hollow than it takes.
     constexpr int Yellow = 1;
-    canvas.FillRect(BlockSize * Yellow + MarkFirst, Middle - 1, BlockSize * Yellow + MarkLast,
-                    Middle + 2, Black);
-    // Blue: a ring round an open middle.
+    canvas.FrameRoundedRect(BlockSize * Yellow + MarkFirst, MarkFirst,
+                            BlockSize * Yellow + MarkLast, MarkLast, 5, RingWidth, Black);
+    // Blue: a bar across.
     constexpr int Blue = 2;
-    canvas.FrameRoundedRect(BlockSize * Blue + MarkFirst, MarkFirst, BlockSize * Blue + MarkLast,
-                            MarkLast, 3, 2, White);
+    canvas.FillRect(BlockSize * Blue + MarkFirst, Middle - 1, BlockSize * Blue + MarkLast,
+                    Middle + 2, White);
     return canvas;
 }
 
