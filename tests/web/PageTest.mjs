@@ -4,8 +4,9 @@
 // score kept across a reload, and no error on the console. Every frame the page showed is then
 // compared with the native program's frame of the same tick, replaying what the page recorded.
 // The page runs nothing while nothing is due: no timer behind the box or while paused, ticks
-// on the grid of deadlines also after a stall; and a game played to its end leaves its score
-// in the page's bar until the next starts, the frames and captions still the native ones.
+// on the grid of deadlines also after a stall; and a game played to its end is said in the
+// page's bar with the player's own best, kept in the browser's storage, the frames and
+// captions still the native ones.
 //
 // Usage: node PageTest.mjs BUILD-WEB-DIR NATIVE-QUARNEL
 // Needs puppeteer-core on NODE_PATH; CHROMIUM names the browser (default /usr/bin/chromium).

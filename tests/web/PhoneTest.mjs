@@ -1,6 +1,7 @@
 // Plays the game's page as on a phone, by touch only, upright and sideways: the buttons, the
-// layout, the page standing still under the fingers, the pause hint, and the recording of a
-// touch game replayed natively. A desktop without touch sees no buttons.
+// layout, the page standing still under the fingers, the pause hint, a game played to its end
+// with the bar keeping its place whatever it says, and the recording of a touch game replayed
+// natively. A desktop without touch sees no buttons.
 //
 // Usage: node PhoneTest.mjs BUILD-WEB-DIR NATIVE-QUARNEL [SCREENSHOT-DIR]
 // Needs puppeteer-core on NODE_PATH; CHROMIUM names the browser (default /usr/bin/chromium).
