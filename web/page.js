@@ -1,10 +1,13 @@
-// The page around the game: the frame scaled to the window, the caption on the status line,
-// full screen, the message box, and the best score kept in the browser's storage.
+// The page around the game: the frame scaled to the window, the bar under it (the score, the
+// player's own best and last game in words, the rules' caption a tap away, the sound button),
+// full screen, the pause and the message box, and the best scores kept in the browser's
+// storage.
 (function () {
   'use strict';
   const canvas = document.getElementById('canvas');
   const screen = document.getElementById('screen');
   const status = document.getElementById('status');
+  const rules = document.getElementById('rules');
   const paused = document.getElementById('paused');
   const dialog = document.getElementById('message');
   const Width = 640;
@@ -13,6 +16,8 @@
   const Home = '/quarnel';
   const ScoreFile = Home + '/score.atb';
   const ScoreKey = 'quarnel/score.atb';
+  // The player's own best, apart from the rules' best score (which the game never raises).
+  const BestKey = 'quarnel/best';
 
   Module.canvas = canvas;
   // The page's query gives the command line: ?seed=42&record=game.qrp is --seed 42 --record
@@ -34,9 +39,24 @@
   new ResizeObserver(fit).observe(screen);
   fit();
 
-  // The game sets document.title; the status line shows the same.
-  new MutationObserver(() => { status.textContent = document.title; })
-      .observe(document.querySelector('title'), {childList: true, characterData: true, subtree: true});
+  // The bar's text is set only when what it says changes; the caption changes at most once a
+  // tick, and is written out only while the player has it shown.
+  function setText(element, text) {
+    if (element.textContent !== text) element.textContent = text;
+  }
+  const scoreLine = document.getElementById('score');
+  new MutationObserver(() => {
+    const caption = document.title;
+    // The caption of a lock tick is the piece's column and row: the score stands as it was.
+    const point = /^POINT:(-?\d+)HIGH:/.exec(caption);
+    if (point) setText(scoreLine, 'Score ' + point[1]);
+    if (rules.open) setText(status, caption);
+  }).observe(document.querySelector('title'), {childList: true, characterData: true, subtree: true});
+  rules.addEventListener('toggle', () => {
+    if (rules.open) setText(status, document.title);
+  });
+  // A look at the caption leaves the game playing, as the sound button does.
+  rules.querySelector('summary').addEventListener('click', () => { canvas.focus(); });
 
   function toggleFullScreen() {
     if (document.fullscreenElement) {
@@ -77,11 +97,70 @@
     showPaused();
   };
 
-  // The score of the game that ended last, until the next one starts.
+  // The player's own best, kept in the browser's storage as soon as a game beats it.
+  const bestLine = document.getElementById('best');
+  function storedBest() {
+    try { return Math.max(0, Number(localStorage.getItem(BestKey)) || 0); } catch (e) {
+      return 0;  // storage refused: this visit's best
+    }
+  }
+  let best = storedBest();
+  setText(bestLine, 'Your best: ' + best);
+  // A game's end stays said until the next game starts, its score then as the last game's.
   const lastGame = document.getElementById('last-game');
+  let ended = null;
   Module.quarnelLastGame = (score) => {
-    lastGame.textContent = score === null ? '' : 'Last game: ' + score;
-    lastGame.hidden = score === null;
+    if (score === null) {
+      if (ended !== null) setText(lastGame, 'Last game: ' + ended);
+      bestLine.classList.remove('new');
+      setText(bestLine, 'Your best: ' + best);
+      return;
+    }
+    ended = score;
+    lastGame.hidden = false;
+    setText(lastGame, 'Game over: ' + score);
+    // Another of the page's tabs may have beaten it meanwhile.
+    best = Math.max(best, storedBest());
+    if (score > best) {
+      best = score;
+      try { localStorage.setItem(BestKey, String(best)); } catch (e) {
+        console.warn('quarnel: your best score cannot be kept in this browser: ' + e);
+      }
+      bestLine.classList.add('new');
+      setText(bestLine, 'New best: ' + best);
+    } else {
+      setText(bestLine, 'Your best: ' + best);
+    }
+  };
+
+  // The sound button says whether the sound is on; a press switches it, as M does.
+  const muteButton = document.getElementById('mute');
+  const muteLabel = document.getElementById('mute-label');
+  muteButton.addEventListener('click', () => {
+    Module.quarnelMuteAsked = true;
+    canvas.focus();
+  });
+  Module.quarnelShowMuted = (muted) => {
+    setText(muteLabel, muted ? 'Sound off' : 'Sound on');
+    muteButton.setAttribute('aria-pressed', String(!muted));
+  };
+
+  // The player's pause: the frame dimmed on the page (its pixels are left as they are) under a
+  // word naming the keys that play on, the player's own if the settings give any.
+  const word = document.getElementById('player-paused');
+  function pauseKeys() {
+    let keys = null;
+    try { keys = JSON.parse(localStorage.getItem('quarnel/settings') || '{}').keys.pause; } catch (e) {
+      /* none of the player's own */
+    }
+    const names = Array.isArray(keys) && keys.length ? keys.map(String) : ['P', 'Esc'];
+    return names.length === 1 ? names[0]
+                              : names.slice(0, -1).join(', ') + ' or ' + names[names.length - 1];
+  }
+  Module.quarnelShowPaused = (paused) => {
+    if (paused) word.textContent = 'Paused: press ' + pauseKeys() + ' to play on';
+    word.hidden = !paused;
+    canvas.style.filter = paused ? 'brightness(0.5)' : '';
   };
 
   // A hidden page may never be shown again, and an unloaded one is gone: the game keeps what

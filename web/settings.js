@@ -1,6 +1,5 @@
 // The player's settings in the page: marks, mute and keys, kept in the browser's storage and
-// handed to the game as its settings file, which it reads as it starts; the mute button; and
-// the word shown while the player has paused the game.
+// handed to the game as its settings file, which it reads as it starts.
 (function () {
   'use strict';
   const Key = 'quarnel/settings';
@@ -98,16 +97,6 @@
   opener.addEventListener('click', open);
   muteButton.after(opener);
 
-  // The mute button switches the sound for this visit, as M does; the game says which it is.
-  muteButton.addEventListener('click', () => {
-    Module.quarnelMuteAsked = true;
-    canvas.focus();
-  });
-  Module.quarnelShowMuted = (muted) => {
-    muteButton.textContent = muted ? 'Sound on' : 'Mute';
-    muteButton.setAttribute('aria-pressed', String(muted));
-  };
-
   // The player's own full-screen keys, beside F11 and Alt+Enter, which always switch; as the
   // game's keys, those the page was loaded with.
   const own = (load().keys || {}).fullscreen || [];
@@ -124,19 +113,4 @@
       }
     }
   }, true);
-
-  // The player's pause: the frame dimmed on the page (its pixels are left as they are) under a
-  // word that says so.
-  const word = document.createElement('div');
-  word.id = 'player-paused';
-  word.textContent = 'Paused: press the pause key to play on';
-  word.hidden = true;
-  word.style.cssText = 'position: absolute; top: 45%; left: 50%; transform: translateX(-50%);' +
-      ' padding: 6px 14px; border-radius: 4px; background: rgba(0, 0, 0, 0.7); color: #fff;' +
-      ' font-size: 18px; pointer-events: none;';
-  document.getElementById('screen').appendChild(word);
-  Module.quarnelShowPaused = (paused) => {
-    word.hidden = !paused;
-    canvas.style.filter = paused ? 'brightness(0.5)' : '';
-  };
 })();

@@ -4,8 +4,9 @@
 // score kept across a reload, and no error on the console. Every frame the page showed is then
 // compared with the native program's frame of the same tick, replaying what the page recorded.
 // The page runs nothing while nothing is due: no timer behind the box or while paused, ticks
-// on the grid of deadlines also after a stall; and a game played to its end leaves its score
-// in the page's bar until the next starts, the frames and captions still the native ones.
+// on the grid of deadlines also after a stall; and a game played to its end is said in the
+// page's bar with the player's own best, kept in the browser's storage, the frames and
+// captions still the native ones.
 //
 // Usage: node PageTest.mjs BUILD-WEB-DIR NATIVE-QUARNEL
 // Needs puppeteer-core on NODE_PATH; CHROMIUM names the browser (default /usr/bin/chromium).
@@ -200,8 +201,14 @@ async function main() {
     await waitFor(page, () => /BY:[1-9]/.test(document.title), null, 'the next piece falls');
     const caption = await lastCaption(page);
     check(StatusCaption.test(caption), 'document.title shows the status caption', caption);
-    check(await page.$eval('#status', (s) => s.textContent) === caption,
-          'the status line under the frame shows the caption');
+    check(await page.$eval('#score', (s) => s.textContent) ===
+          `Score ${/^POINT:(\d+)/.exec(caption)[1]}`, 'the bar says the score in words');
+    await page.click('#rules summary');
+    const shownCaption = await page.$eval('#status', (s) => [s.checkVisibility(), s.textContent]);
+    check(shownCaption[0] && StatusCaption.test(shownCaption[1]),
+          'a click on "Details" in the bar shows the caption', JSON.stringify(shownCaption));
+    await page.click('#rules summary');
+    await page.focus('#canvas');
     // The page stalls for longer than a tick: one tick comes late, and the next on time.
     await page.evaluate(() => {
       const end = performance.now() + 400;
@@ -294,17 +301,21 @@ async function main() {
     await page.goto(`${origin}/quarnel.html`);
     await page.focus('#canvas');
     await waitFor(page, () => quarnelTest.ticks.length > 1, null, 'the game starts with settings');
-    await waitFor(page, () => document.getElementById('mute').textContent === 'Sound on', null,
-                  'the sound is off, as the settings say');
+    await waitFor(page, () => document.getElementById('mute').textContent === 'Sound off' &&
+                              document.getElementById('mute').getAttribute('aria-pressed') === 'false',
+                  null, 'the sound is off, as the settings say, and the sound button says so');
     await page.click('#mute');
-    await waitFor(page, () => document.getElementById('mute').textContent === 'Mute', null,
-                  'the mute button lets the sound be heard');
+    await waitFor(page, () => document.getElementById('mute').textContent === 'Sound on' &&
+                              document.getElementById('mute').getAttribute('aria-pressed') === 'true',
+                  null, 'the sound button lets the sound be heard, and says so');
     await waitFor(page, () => document.activeElement === document.getElementById('canvas'), null,
                   'the game has the keyboard back after the button');
     await page.keyboard.press('KeyP');
     await page.keyboard.press('KeyQ');
     await waitFor(page, () => !document.getElementById('player-paused').hidden, null,
                   'Q pauses the game, and the page says so');
+    check(await page.$eval('#player-paused', (w) => w.textContent) === 'Paused: press Q to play on',
+          'the pause names the player\'s own key to play on');
     const pausedAt = await tickCount(page);
     await new Promise((resolve) => setTimeout(resolve, 600));
     check(await tickCount(page) === pausedAt, 'no tick while paused');
@@ -324,7 +335,8 @@ async function main() {
           'the settings dialog shows what is kept', JSON.stringify(inDialog));
     await page.click('#settings-form button[value=cancel]');
 
-    // A game played to its end: the bar shows its score until the next game starts.
+    // A game played to its end: the bar says so and the player's new best until the next game
+    // starts, then the score as the last game's.
     const ender = await open();
     await ender.bringToFront();
     await ender.goto(`${origin}/quarnel.html?seed=${EndSeed}&record=end.qrp`);
@@ -336,15 +348,22 @@ async function main() {
     check(await ender.$eval('#last-game', (e) => e.hidden), 'no last game in the bar before one ends');
     await ender.keyboard.down('ArrowDown');
     await waitFor(ender, () => !document.getElementById('last-game').hidden, null,
-                  'the bar shows the last game once the game ends', 120000);
+                  'the bar shows the game\'s end once the game ends', 120000);
     await ender.keyboard.up('ArrowDown');
-    const lastGame = await ender.$eval('#last-game', (e) => e.textContent);
-    check(/^Last game: [1-9]\d*$/.test(lastGame), 'it reads "Last game: N"', lastGame);
+    const ended = await ender.evaluate(() => [document.getElementById('last-game').textContent,
+                                              document.getElementById('best').textContent,
+                                              localStorage.getItem('quarnel/best')]);
+    const endScore = /^Game over: ([1-9]\d*)$/.exec(ended[0])?.[1];
+    check(endScore && ended[1] === `New best: ${endScore}` && ended[2] === endScore,
+          'it reads "Game over: N" and "New best: N", the best kept in the browser\'s storage',
+          JSON.stringify(ended));
     // Z held through the shutter starts the next game as the title comes back.
     await ender.keyboard.down('z');
-    await waitFor(ender, () => document.getElementById('last-game').hidden, null,
-                  'the last game leaves the bar when the next game starts', 60000);
+    await waitFor(ender, () => /^Last game: /.test(document.getElementById('last-game').textContent),
+                  null, 'the game\'s end is the last game once the next game starts', 60000);
     await ender.keyboard.up('z');
+    check(await ender.$eval('#best', (e) => e.textContent) === `Your best: ${endScore}`,
+          'the best is said as the player\'s own then');
     // Paused, the recording is written out.
     await ender.focus('#fullscreen');
     await sleep(500);
@@ -357,14 +376,22 @@ async function main() {
       const phase = (line) => (line ? Number(/ ph=(\d+)/.exec(line)[1]) : -1);
       const now = phase(end.lines[i]);
       if (now !== phase(end.lines[i - 1])) {
-        if (now === 7) reached = `Last game: ${/ sc=(\d+)/.exec(end.lines[i])[1]}`;
-        if (now === 9) reached = null;
+        if (now === 7) reached = `Game over: ${/ sc=(\d+)/.exec(end.lines[i])[1]}`;
+        if (now === 9 && reached) reached = reached.replace('Game over', 'Last game');
       }
       if (end.shown[i].lastGame !== reached) wrong = i;
     }
     check(wrong < 0 && end.lines.some((l) => / ph=7 /.test(l)),
-          'the bar shows the score the game reached from its end until the next game starts',
+          'the bar shows the score the game reached from its end, as the last game once the next starts',
           wrong < 0 ? '' : `tick ${wrong + 1}: ${end.shown[wrong].lastGame} vs ${end.lines[wrong]}`);
+
+    // A browser that refuses its storage: a new best is said all the same, and nothing breaks.
+    const refused = await ender.evaluate(() => {
+      Storage.prototype.setItem = () => { throw new DOMException('refused', 'QuotaExceededError'); };
+      Module.quarnelLastGame(99999);
+      return document.getElementById('best').textContent;
+    });
+    check(refused === 'New best: 99999', 'a best the browser will not keep is still said', refused);
 
     // A browser that holds the sound back for good: the shutter's sound never ends, and the
     // paused game still runs nothing.
@@ -381,6 +408,8 @@ async function main() {
     });
     await held.bringToFront();
     await held.goto(`${origin}/quarnel.html?seed=${Seed}`);
+    await waitFor(held, (n) => document.getElementById('best').textContent === `Your best: ${n}`,
+                  endScore, 'the player\'s best is read back when the page opens again');
     await held.focus('#canvas');
     await held.keyboard.down('z');
     await waitFor(held, () => /BYC:[2-9]/.test(document.title), null,

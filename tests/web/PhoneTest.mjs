@@ -1,6 +1,7 @@
 // Plays the game's page as on a phone, by touch only, upright and sideways: the buttons, the
-// layout, the page standing still under the fingers, the pause hint, and the recording of a
-// touch game replayed natively. A desktop without touch sees no buttons.
+// layout, the page standing still under the fingers, the pause hint, a game played to its end
+// with the bar keeping its place whatever it says, and the recording of a touch game replayed
+// natively. A desktop without touch sees no buttons.
 //
 // Usage: node PhoneTest.mjs BUILD-WEB-DIR NATIVE-QUARNEL [SCREENSHOT-DIR]
 // Needs puppeteer-core on NODE_PATH; CHROMIUM names the browser (default /usr/bin/chromium).
@@ -53,10 +54,119 @@ async function still(page) {
   return page.evaluate(() => [window.scrollX, window.scrollY, window.visualViewport.scale]);
 }
 
+// Where the frame and the bar are, and what of the bar's text is cut or outside it.
+function measureBar(page) {
+  return page.evaluate(() => {
+    const box = (e) => {
+      const r = e.getBoundingClientRect();
+      return {left: r.left, top: r.top, width: r.width, height: r.height};
+    };
+    const bar = document.getElementById('bar');
+    const b = bar.getBoundingClientRect();
+    const shown = Array.from(bar.querySelectorAll('#words > span, #rules summary, #status, button'))
+        .filter((e) => e.checkVisibility());
+    const cut = shown.filter((e) => e.scrollWidth > e.clientWidth + 1 ||
+                                    e.scrollHeight > e.clientHeight + 1)
+        .map((e) => `${e.id || e.tagName}: ${e.textContent}`);
+    // The caption's band lies over the frame, within the screen; all else within the bar.
+    const outside = shown.filter((e) => {
+      const r = e.getBoundingClientRect();
+      return e.id === 'status'
+          ? r.top < 0 || r.bottom > b.top + 1 || r.left < b.left - 1 || r.right > b.right + 1
+          : r.top < b.top - 1 || r.bottom > b.bottom + 1 || r.left < b.left - 1 ||
+            r.right > b.right + 1;
+    }).map((e) => e.id || e.textContent);
+    return {frame: box(document.getElementById('canvas')), bar: box(bar), cut, outside,
+            words: Array.from(document.querySelectorAll('#words > span'))
+                .filter((e) => !e.hidden).map((e) => e.textContent)};
+  });
+}
+
+// Each viewport's frame and bar, as on the title and at every later look.
+const layouts = new Map();
+function keepLayout(size, when, measured, title = false) {
+  if (!layouts.has(size)) layouts.set(size, []);
+  layouts.get(size).push({when, title, frame: measured.frame, bar: measured.bar});
+}
+
+// At each size, the frame and the bar where they were on the title, at every look.
+function checkLayoutsKept() {
+  const same = (a, b) => ['left', 'top', 'width', 'height'].every((k) => Math.abs(a[k] - b[k]) < 0.5);
+  for (const [size, looks] of layouts) {
+    const title = looks.find((l) => l.title);
+    if (!check(title, `${size}: the layout on the title was seen`)) continue;
+    const moved = looks.filter((l) => !same(l.frame, title.frame) || !same(l.bar, title.bar));
+    check(moved.length === 0,
+          `${size}: the frame and the bar keep their size and place through ${looks.length} looks ` +
+          'before, during and after a game, whatever the bar says',
+          JSON.stringify({title, moved: moved.slice(0, 3)}));
+  }
+}
+
+// Whatever the bar says, the frame and the bar keep their places: the longest words and
+// caption, the sound on and off, the caption shown and not. Each look is kept for the check
+// against the title's; the bar is left as it was.
+async function checkBarHolds(page, name, width, height, title = false) {
+  const size = `${width}x${height}`;
+  const now = await measureBar(page);
+  keepLayout(size, `${name}, as it is`, now, title);
+  check(now.cut.length === 0 && now.outside.length === 0,
+        `${name}: the bar's words (${now.words.join(' / ')}) are whole, within the bar`,
+        JSON.stringify(now));
+  const saved = await page.evaluate(() => {
+    const mute = document.getElementById('mute');
+    return {words: ['score', 'best', 'last-game'].map((id) => {
+              const e = document.getElementById(id);
+              return [id, e.textContent, e.hidden, e.className];
+            }),
+            label: document.getElementById('mute-label').textContent,
+            pressed: mute.getAttribute('aria-pressed'),
+            open: document.getElementById('rules').open};
+  });
+  const Longest = [['Score 99999', 'Your best: 99999', 'Last game: 99999'],
+                   ['Score 99999', 'New best: 99999', 'Game over: 99999']];
+  for (const words of Longest) {
+    for (const muted of [false, true]) {
+      for (const open of [false, true]) {
+        await page.evaluate((w, m, o) => {
+          ['score', 'best', 'last-game'].forEach((id, i) => {
+            const e = document.getElementById(id);
+            e.textContent = w[i];
+            e.hidden = false;
+          });
+          Module.quarnelShowMuted(m);
+          document.getElementById('rules').open = o;
+          document.getElementById('status').textContent =
+              'POINT:9999999HIGH:9999999BF:20/BX:7/BY:12/BYC:8';
+        }, words, muted, open);
+        const m = await measureBar(page);
+        const when = `${words[2]}, ${muted ? 'muted' : 'sound on'}, caption ${open ? 'shown' : 'hidden'}`;
+        keepLayout(size, `${name}, ${when}`, m);
+        if (m.cut.length || m.outside.length) {
+          check(false, `${name}: with ${when} the bar's text is whole, within the bar`,
+                JSON.stringify(m));
+        }
+      }
+    }
+  }
+  check(true, `${name}: the longest words and caption, muted or not, are whole within the bar`);
+  await page.evaluate((s) => {
+    for (const [id, text, hidden, className] of s.words) {
+      const e = document.getElementById(id);
+      e.textContent = text;
+      e.hidden = hidden;
+      e.className = className;
+    }
+    document.getElementById('mute-label').textContent = s.label;
+    document.getElementById('mute').setAttribute('aria-pressed', s.pressed);
+    document.getElementById('rules').open = s.open;
+  }, saved);
+}
+
 // The buttons all there, shown, large enough for a finger, clear of the frame and of each
 // other, and on the screen: under the frame upright, at its sides sideways. The frame as large
 // as the room beside them allows, in its own shape, and the bar readable and large enough.
-async function checkLayout(page, name, width, height) {
+async function checkLayout(page, name, width, height, title = false) {
   const buttons = await controls(page);
   const frame = await page.$eval('#canvas', (c) => {
     const r = c.getBoundingClientRect();
@@ -86,17 +196,11 @@ async function checkLayout(page, name, width, height) {
         (frame.width >= frame.roomWidth - 1 || frame.height >= frame.roomHeight - 1) &&
         frame.width >= width * (width < height ? 0.99 : 0.5),
         `${name}: the frame fills its room, 4:3`, JSON.stringify(frame));
-  const bar = await page.evaluate(() => {
-    const s = document.getElementById('status');
-    // The longest caption a game can show.
-    s.textContent = 'POINT:9999999HIGH:9999999BF:20/BX:7/BY:12/BYC:8';
-    return {cut: s.scrollWidth > s.clientWidth || s.scrollHeight > s.clientHeight,
-            buttons: Array.from(document.querySelectorAll('#bar button'))
-                .filter((b) => b.checkVisibility()).map((b) => b.getBoundingClientRect().height)};
-  });
-  check(!bar.cut && bar.buttons.every((h) => h >= 48),
-        `${name}: the status line is not cut, the bar's buttons are at least 48 px high`,
-        JSON.stringify(bar));
+  const barButtons = await page.evaluate(() => Array.from(document.querySelectorAll('#bar button'))
+      .filter((b) => b.checkVisibility()).map((b) => b.getBoundingClientRect().height));
+  check(barButtons.every((h) => h >= 48), `${name}: the bar's buttons are at least 48 px high`,
+        JSON.stringify(barButtons));
+  await checkBarHolds(page, name, width, height, title);
   if (shotDir) {
     await page.screenshot({path: path.join(shotDir, `phone-${name.replace(/ /g, '-')}.png`)});
   }
@@ -152,7 +256,7 @@ async function phone(browser, origin, profile) {
   await waitFor(page, () => quarnelTest.ticks.length >= 2, null, `${name}: the game ticks`);
   await keepStill('title');
 
-  const {buttons, frame} = await checkLayout(page, name, profile.width, profile.height);
+  const {buttons, frame} = await checkLayout(page, name, profile.width, profile.height, true);
 
   if (!profile.play) {
     await context.close();
@@ -289,6 +393,33 @@ async function phone(browser, origin, profile) {
   await waitFor(page, () => document.querySelector('button[aria-label="Move left"]').checkVisibility(),
                 null, `${name}: the next touch shows them again`);
 
+  // "Soft drop" held plays the game to its end: the bar says how it ended and the player's own
+  // best (a first game's score is a new best), kept in the browser's storage, and neither the
+  // frame nor the bar moves, turned back too.
+  const turnedAt = Object.fromEntries(turned.buttons.map((b) => [b.label, {x: b.x, y: b.y}]));
+  await fingers.down(turnedAt['Soft drop']);
+  const over = await waitFor(page, () => /^Game over: \d+$/.test(
+      document.getElementById('last-game').textContent), null,
+      `${name}: "Soft drop" held plays the game to its end`, 240000);
+  await fingers.up();
+  if (over) {
+    const words = await page.evaluate(() => ['score', 'best', 'last-game'].map(
+        (id) => document.getElementById(id).textContent));
+    const score = Number(/\d+$/.exec(words[2])[0]);
+    const stored = await page.evaluate(() => localStorage.getItem('quarnel/best'));
+    check(words[0] === `Score ${score}` &&
+          (score > 0 ? words[1] === `New best: ${score}` && stored === String(score)
+                     : words[1] === 'Your best: 0' && stored === null),
+          `${name}: the bar says "Game over: ${score}" and the player's best, kept`,
+          JSON.stringify({words, stored}));
+  }
+  await checkBarHolds(page, `${name} turned, after the game`, profile.height, profile.width);
+  await page.setViewport({width: profile.width, height: profile.height, deviceScaleFactor: 3,
+                          isMobile: true, hasTouch: true, isLandscape: profile.width > profile.height});
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  await checkBarHolds(page, `${name}, after the game`, profile.width, profile.height);
+  if (shotDir) await page.screenshot({path: path.join(shotDir, `phone-${name}-after-game.png`)});
+
   // The recording of the touch game replays natively, frame for frame.
   const other = await context.newPage();
   await other.bringToFront();
@@ -330,6 +461,7 @@ async function main() {
                            {width: 844, height: 390, play: true},
                            {width: 360, height: 740, play: false}])
       await phone(browser, origin, profile);
+    checkLayoutsKept();
   });
 }
 
