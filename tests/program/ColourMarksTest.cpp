@@ -84,7 +84,6 @@ double Distance(const Colour& a, const Colour& b) {
 // block, plain face colour without marks.
 constexpr int FaceFirst = 10;
 constexpr int FaceLast = 21;
-constexpr int FaceSide = FaceLast - FaceFirst + 1;
 // A quarter of the scale: what stands off the face by that much is seen as a shape on it.
 constexpr double MarkContrast = 64;
 

@@ -100,10 +100,12 @@ Canvas DrawMarkedBlocks() {
     constexpr uint8_t White = 12;
     constexpr uint8_t Black = 13;
     Canvas canvas = DrawBlockCells({RgbHex(0xFFFFFF), RgbHex(0x000000)});
-    // Bold marks that fill the face inside the hollow's rim. However the colours are seen, red
-    // and yellow faces stay brighter than the rest of their block and blue's darker, so red and
-    // yellow carry dark marks, told apart by where they lie (a dot in the hole of a ring), and
-    // blue a light one. Each mark leaves the face the commonest colour inside the rim.
+    // Bold marks that fill the face inside the hollow's rim. Reduced to light and dark at its
+    // own mean brightness, as a glance does, a red or yellow block keeps a light face in every
+    // way of seeing colours once a dark mark pulls its mean down, and a blue one a dark face
+    // under a light mark. So red's and yellow's dark marks must differ in where they lie (a dot
+    // in the hole of a ring), by well over a tenth of a block. Each leaves the face the
+    // commonest colour inside the rim.
     constexpr int MarkFirst = InsetFirst + BlockRimWidth;
     constexpr int MarkLast = InsetLast - BlockRimWidth;
     constexpr int RingWidth = 2;
