@@ -49,9 +49,14 @@ void SdlEventPump::Translate(const SDL_Event& event) {
         case SDL_KEYDOWN: {
             const SwitchSet switches = devices_.PressedSwitches(event.key);
             if (switches[kaMute]) events_.push_back(WindowEvent::MuteSwitch);
-            if (switches[kaPause]) events_.push_back(WindowEvent::PauseSwitch);
+            if (switches[kaPause]) {
+                // A press made while the ticks stand still is not kept for when they go on.
+                devices_.ForgetPresses();
+                events_.push_back(WindowEvent::PauseSwitch);
+            }
             if (switches[kaFullScreen] && side::HandlesWindowKeys())
                 events_.push_back(WindowEvent::FullScreenSwitch);
+            if (switches.none() && !event.key.repeat) events_.push_back(WindowEvent::KeyPressed);
             if (!side::HandlesWindowKeys()) break;
             // Where no window manager takes Alt+F4 for itself, it is still the close command.
             if (event.key.keysym.sym == SDLK_F4 && (event.key.keysym.mod & KMOD_ALT) &&
@@ -73,6 +78,7 @@ void SdlEventPump::FollowFocus() {
     const bool active = Active();
     if (active != active_) {
         active_ = active;
+        devices_.ForgetPresses();
         if (!active) side::FocusLost();
         events_.push_back(active ? WindowEvent::FocusGained : WindowEvent::FocusLost);
     }

@@ -47,6 +47,9 @@ bool MuteAsked();
 // The player has paused the game or gone on; true where the window is to show it itself (a page
 // shows it in its own words instead).
 bool ShowPaused(bool paused);
+// Whether the window draws the game's words over the frame (a game's end, the sound switched,
+// the settings' mistakes): a page shows them in its bar and on its buttons instead.
+bool ShowsOverlayText();
 // The message box over `parent`; false where none could be shown.
 bool ShowMessage(SDL_Window* parent, std::string_view title, std::string_view text);
 // Runs `work` on a thread of its own where the program has threads, else at once; the thread

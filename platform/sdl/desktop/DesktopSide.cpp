@@ -49,6 +49,10 @@ bool ShowPaused(bool) {
     return true;
 }
 
+bool ShowsOverlayText() {
+    return true;
+}
+
 bool ShowMessage(SDL_Window* parent, std::string_view title, std::string_view text) {
     const std::string t(title), m(text);
     // Over a window not yet shown the box would land wherever that window will be; on its own

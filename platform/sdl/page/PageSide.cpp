@@ -53,6 +53,10 @@ bool ShowPaused(bool paused) {
     return false;
 }
 
+bool ShowsOverlayText() {
+    return false;
+}
+
 bool ShowMessage(SDL_Window*, std::string_view title, std::string_view text) {
     // SDL would call alert(), which stops the page; the page has a dialog of its own.
     return browser::ShowMessage(title, text);
