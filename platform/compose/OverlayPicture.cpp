@@ -130,14 +130,16 @@ struct Target {
         for (int y = y0; y < y1; ++y)
             std::fill(Row(y) + x0, Row(y) + std::max(x0, x1), colour);
     }
-    // Each of red, green and blue halved: shifted down with the bit each lends the next cleared.
-    void Dim(int x0, int y0, int x1, int y1) const {
+    // Each of red, green and blue shifted down `by` bits, with the bits each lends the next
+    // cleared: halved, or quartered.
+    void Dim(int x0, int y0, int x1, int y1, int by) const {
         x0 = std::max(x0, 0), y0 = std::max(y0, 0);
         x1 = std::min(x1, width), y1 = std::min(y1, height);
+        const uint16_t keep = by == 1 ? 0x7BEF : 0x39E7;
         for (int y = y0; y < y1; ++y) {
             uint16_t* row = Row(y);
             for (int x = x0; x < x1; ++x)
-                row[x] = static_cast<uint16_t>((row[x] >> 1) & 0x7BEF);
+                row[x] = static_cast<uint16_t>((row[x] >> by) & keep);
         }
     }
     void Text(std::string_view text, int left, int top, int size, uint16_t colour) const {
@@ -180,7 +182,7 @@ int Width(const TextRow& row) {
 
 void PaintOverlay(void* pixels, int pitch, int width, int height, const Overlay& overlay) {
     const Target target{pixels, pitch, width, height};
-    if (overlay.paused) target.Dim(0, 0, width, height);
+    if (overlay.paused) target.Dim(0, 0, width, height, 1);
     for (const OverlayLine::Place place :
          {OverlayLine::Top, OverlayLine::Middle, OverlayLine::Bottom}) {
         std::vector<TextRow> rows;
@@ -198,10 +200,11 @@ void PaintOverlay(void* pixels, int pitch, int width, int height, const Overlay&
         const int top = place == OverlayLine::Top      ? Margin
                         : place == OverlayLine::Bottom ? height - Margin - total
                                                        : (height - total) / 2;
-        // Where the frame is not dimmed as a whole, a band of it is, for the text to read on.
+        // Where the frame is not dimmed as a whole, a band of it is, darker, for the text to
+        // read on whatever lies beneath.
         if (!overlay.paused)
             target.Dim((width - widest) / 2 - Margin, top - Margin / 2,
-                       (width + widest) / 2 + Margin, top + total + Margin / 2);
+                       (width + widest) / 2 + Margin, top + total + Margin / 2, 2);
         int y = top;
         for (const TextRow& row : rows) {
             const int left = (width - Width(row)) / 2;

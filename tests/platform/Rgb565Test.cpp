@@ -90,7 +90,7 @@ TEST(OverlayPictureTest, LinesStandOnDimmedBandsAtTheirPlaces) {
             for (int x = 0; x < W; ++x) {
                 const uint16_t p = pixels[static_cast<size_t>(y) * W + x];
                 white += p == 0xFFFF;
-                dimmed += p == ((Grey >> 1) & 0x7BEF);
+                dimmed += p == ((Grey >> 2) & 0x39E7);
                 kept += p == Grey;
             }
         return std::array<int, 3>{white, dimmed, kept};
