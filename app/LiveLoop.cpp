@@ -85,6 +85,7 @@ bool LiveLoop::Handle(WindowEvent event) {
 
 void LiveLoop::FollowRunning() {
     const bool running = focused_ && !paused_;
+    notes_.SetRunning(running, Clock::now());
     if (running == form_.Timer.Enabled()) return;
     if (running) {
         form_.Timer.Start(Clock::now());

@@ -1,5 +1,6 @@
 #include "app/PlayerNotes.h"
 
+#include <algorithm>
 #include <set>
 
 namespace quarnel {
@@ -49,7 +50,15 @@ void PlayerNotes::SettingsSkipped(const std::string& fileName,
         add("line " + std::to_string(first.line) + ": " + first.what);
         if (skipped.size() > 1) add("Start quarnel in a terminal to see every one.");
     }
-    settingsUntil_ = now + SettingsTime;
+    settingsLeft_ = SettingsTime;
+    settingsSince_ = now;
+}
+
+void PlayerNotes::SetRunning(bool running, Clock::time_point now) {
+    if (running == running_) return;
+    if (!running) settingsLeft_ = std::max(SettingsLeft(now), Clock::duration::zero());
+    settingsSince_ = now;
+    running_ = running;
 }
 
 Overlay PlayerNotes::Current(Clock::time_point now) const {
@@ -64,15 +73,16 @@ Overlay PlayerNotes::Current(Clock::time_point now) const {
     } else {
         overlay.lines.insert(overlay.lines.end(), gameOver_.begin(), gameOver_.end());
     }
-    if (now < settingsUntil_)
+    if (SettingsLeft(now) > Clock::duration::zero())
         overlay.lines.insert(overlay.lines.end(), settings_.begin(), settings_.end());
     return overlay;
 }
 
 PlayerNotes::Clock::time_point PlayerNotes::NextChange(Clock::time_point now) const {
     Clock::time_point next = Clock::time_point::max();
-    for (const Clock::time_point until : {soundUntil_, settingsUntil_})
-        if (until > now && until < next) next = until;
+    if (soundUntil_ > now) next = soundUntil_;
+    if (running_ && SettingsLeft(now) > Clock::duration::zero())
+        next = std::min(next, now + SettingsLeft(now));
     return next;
 }
 

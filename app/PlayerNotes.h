@@ -34,9 +34,12 @@ class PlayerNotes {
     void GameEnded(int32_t score, const PlayerBest::GameEnd& best, Clock::time_point now);
     void KeyPressed(Clock::time_point now);
     void TitleReturned() { gameOver_.clear(); }
-    // The settings file's mistakes, said over the title for a while.
+    // The settings file's mistakes, said over the title for a while of the game running: the
+    // time does not run out while the window is in the background or the game paused.
     void SettingsSkipped(const std::string& fileName, const std::vector<SettingsProblem>& skipped,
                          Clock::time_point now);
+    // The ticks run, or stand still.
+    void SetRunning(bool running, Clock::time_point now);
     void TitleLeft() { settings_.clear(); }
 
     Overlay Current(Clock::time_point now) const;
@@ -51,7 +54,13 @@ class PlayerNotes {
     std::vector<OverlayLine> gameOver_;
     Clock::time_point gameOverFrom_{};
     std::vector<OverlayLine> settings_;
-    Clock::time_point settingsUntil_{};
+    Clock::duration settingsLeft_{};  // as of settingsSince_ while running
+    Clock::time_point settingsSince_{};
+    bool running_ = false;
+
+    Clock::duration SettingsLeft(Clock::time_point now) const {
+        return running_ ? settingsLeft_ - (now - settingsSince_) : settingsLeft_;
+    }
 };
 
 // "P or Esc", "F1, P or Esc": names as a player reads them, the last after "or".

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What the live game says over its picture, on a private X display, each drawn on the picture
 # shown and never in a tick's frame: the settings file's mistakes over the title for a few
-# seconds; Escape's pause, naming the keys that go on; "Sound off" for a moment at M; and a
+# seconds of play; Escape's pause, naming the keys that go on; "Sound off" for a moment at M; and a
 # game's end with the player's own best, kept in the data directory beside score.atb (which
 # stays as it was), until the title returns. Each screenshot is held against the headless frame
 # of its tick: the same but where the words stand, and the same all over once they are gone.
@@ -77,7 +77,6 @@ log_open "$gamedir/ticks.txt"
 run_game
 wait_for 60 "the game window to show" main_shown
 activate
-started=$(now_us)
 wait_tick 1
 shot settings
 frame_of "$shot_tick"
@@ -88,7 +87,8 @@ below=$(differing "$shot_file" "$frame" 640x120+0+360)
     "the title's frame above y 360, words below" "$above pixels differ above, $below below"
 (($(white_in "$shot_file" 640x120+0+360) > 500)) || fail "no letters in the settings message"
 note "said at the bottom of the title at tick $shot_tick ($below pixels)"
-gone_after=$((started + 9 * 1000000))
+# Its time runs while the game does: the screenshot, taken without the focus, took none of it.
+gone_after=$(($(now_us) + 9 * 1000000))
 settings_gone() { (($(now_us) > gone_after)); }
 wait_for 30 "the settings message's time" settings_gone
 shot title

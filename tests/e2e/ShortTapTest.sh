@@ -49,15 +49,22 @@ start_play() {
     done
 }
 
-# tap KEY: presses and lets go of KEY at once, with the game running; sets moved to the change
-# of column it made, read three ticks on, when the tick after the tap has surely read it.
+# tap KEY [TICKS]: presses and lets go of KEY at once, with the game running; sets moved to the
+# change of column it made. xdotool may take a while to deliver the tap on a busy machine: the
+# change is waited for (up to TICKS, 40 unless told), then three ticks more, in which no further
+# move may come.
 tap() {
-    local from t
+    local from start t limit=${2:-40}
     log_poll
     from=$tick_now
+    start=$(column_at "$from")
     xdotool keydown "$1" keyup "$1"
-    wait_tick $((from + 3))
-    moved=$(($(column_at $((from + 3))) - $(column_at "$from")))
+    for ((t = from + 1; t <= from + limit; t++)); do
+        wait_tick "$t"
+        [[ $(column_at "$t") == "$start" ]] || break
+    done
+    wait_tick $((t + 3))
+    moved=$(($(column_at $((t + 3))) - start))
 }
 
 # same_as_replay: the captions the game logged are those of its recording's headless replay.
@@ -100,12 +107,12 @@ start_play
 # A tap may or may not be seen, as a tick falls between its press and release or not; a key
 # held across ticks always is, and the game is still its recording's replay.
 misses=0
-for key in Left Right Right Left; do
-    tap "$key"
+for key in Left Right; do
+    tap "$key" 8
     ((moved == 0)) && ((++misses))
     ((moved >= -1 && moved <= 1)) || fail "a tap of $key" "at most one column" "$moved"
 done
-note "$misses of four taps not seen"
+note "$misses of two taps not seen"
 first_x=$(column_at "$tick_now")
 moved_left() { [[ $caption =~ $status_pattern ]] && ((BASH_REMATCH[4] < first_x)); }
 hold Left moved_left

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -47,13 +48,23 @@ TEST(PlayerNotesTest, TheSettingsMistakesAreSaidOverTheTitleForAWhile) {
         PlayerNotes notes;
         notes.SettingsSkipped("quarnel.toml", c.skipped, t0);
         EXPECT_EQ(Said(notes, t0), c.said);
-        EXPECT_EQ(Said(notes, t0 + PlayerNotes::SettingsTime), Lines{}) << "gone after a while";
+        // Its time runs only while the game does: not before its window has the focus, nor
+        // while it is in the background or paused.
+        const auto half = PlayerNotes::SettingsTime / 2;
+        EXPECT_EQ(Said(notes, t0 + 10 * half), c.said);
+        EXPECT_EQ(notes.NextChange(t0), Clock::time_point::max());
+        notes.SetRunning(true, t0 + 10 * half);
+        notes.SetRunning(false, t0 + 11 * half);
+        EXPECT_EQ(Said(notes, t0 + 20 * half), c.said);
+        notes.SetRunning(true, t0 + 20 * half);
+        EXPECT_EQ(Said(notes, t0 + 21 * half), Lines{}) << "gone after a while";
         if (c.said.empty()) continue;
-        EXPECT_EQ(notes.NextChange(t0), t0 + PlayerNotes::SettingsTime);
+        EXPECT_EQ(notes.NextChange(t0 + 20 * half), t0 + 21 * half);
+        EXPECT_EQ(Said(notes, t0 + 21 * half - std::chrono::milliseconds(1)), c.said);
         for (const OverlayLine& line : notes.Current(t0).lines)
             EXPECT_EQ(line.place, OverlayLine::Bottom);
         notes.TitleLeft();
-        EXPECT_EQ(Said(notes, t0), Lines{}) << "gone with the title";
+        EXPECT_EQ(Said(notes, t0 + 20 * half), Lines{}) << "gone with the title";
     }
 }
 
