@@ -18,10 +18,10 @@ void PlayerNotes::SoundSwitched(bool muted, Clock::time_point now) {
 }
 
 void PlayerNotes::GameEnded(int32_t score, const PlayerBest::GameEnd& best, Clock::time_point now) {
-    gameOver_ = {Line(OverlayLine::Middle, 4, "Game over: " + std::to_string(score))};
+    gameOver_ = {Line(OverlayLine::Place::Middle, 4, "Game over: " + std::to_string(score))};
     if (best.best)
         gameOver_.push_back(Line(
-            OverlayLine::Middle, 3,
+            OverlayLine::Place::Middle, 3,
             "Your best: " + std::to_string(*best.best) + (best.newBest ? ", a new best!" : "")));
     gameOverFrom_ = now;
 }
@@ -36,7 +36,7 @@ void PlayerNotes::SettingsSkipped(const std::string& fileName,
     settings_.clear();
     if (skipped.empty()) return;
     const auto add = [&](std::string text) {
-        settings_.push_back(Line(OverlayLine::Bottom, 2, std::move(text)));
+        settings_.push_back(Line(OverlayLine::Place::Bottom, 2, std::move(text)));
     };
     std::set<int> lines;
     for (const SettingsProblem& p : skipped)
@@ -65,11 +65,11 @@ Overlay PlayerNotes::Current(Clock::time_point now) const {
     Overlay overlay;
     overlay.paused = paused_;
     if (!sound_.empty() && now < soundUntil_)
-        overlay.lines.push_back(Line(OverlayLine::Top, 3, sound_));
+        overlay.lines.push_back(Line(OverlayLine::Place::Top, 3, sound_));
     if (paused_) {
-        overlay.lines.push_back(Line(OverlayLine::Middle, 8, "PAUSED"));
+        overlay.lines.push_back(Line(OverlayLine::Place::Middle, 8, "PAUSED"));
         if (!pauseKeys_.empty())
-            overlay.lines.push_back(Line(OverlayLine::Middle, 3, pauseKeys_ + " to play on"));
+            overlay.lines.push_back(Line(OverlayLine::Place::Middle, 3, pauseKeys_ + " to play on"));
     } else {
         overlay.lines.insert(overlay.lines.end(), gameOver_.begin(), gameOver_.end());
     }

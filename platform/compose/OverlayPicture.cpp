@@ -184,7 +184,7 @@ void PaintOverlay(void* pixels, int pitch, int width, int height, const Overlay&
     const Target target{pixels, pitch, width, height};
     if (overlay.paused) target.Dim(0, 0, width, height, 1);
     for (const OverlayLine::Place place :
-         {OverlayLine::Top, OverlayLine::Middle, OverlayLine::Bottom}) {
+         {OverlayLine::Place::Top, OverlayLine::Place::Middle, OverlayLine::Place::Bottom}) {
         std::vector<TextRow> rows;
         for (const OverlayLine& line : overlay.lines)
             if (line.place == place)
@@ -197,8 +197,8 @@ void PaintOverlay(void* pixels, int pitch, int width, int height, const Overlay&
         }
         // The last row's spacing below it is no part of the block.
         total -= (LineHeight - Rows) * rows.back().size;
-        const int top = place == OverlayLine::Top      ? Margin
-                        : place == OverlayLine::Bottom ? height - Margin - total
+        const int top = place == OverlayLine::Place::Top      ? Margin
+                        : place == OverlayLine::Place::Bottom ? height - Margin - total
                                                        : (height - total) / 2;
         // Where the frame is not dimmed as a whole, a band of it is, darker, for the text to
         // read on whatever lies beneath.

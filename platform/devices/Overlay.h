@@ -9,8 +9,8 @@ namespace quarnel {
 // One line said over the picture.
 struct OverlayLine {
     // Where on the picture: lines of one place stand one under the other, in order.
-    enum Place : uint8_t { Top, Middle, Bottom };
-    Place place = Middle;
+    enum class Place : uint8_t { Top, Middle, Bottom };
+    Place place = Place::Middle;
     int size = 2;      // screen pixels a side for each dot of a letter, 5 x 7 dots
     std::string text;  // ASCII; broken at spaces where wider than the picture
 

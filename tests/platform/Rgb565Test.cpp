@@ -54,7 +54,7 @@ TEST(PausedPictureTest, DimsTheFrameUnderAWordInItsMiddle) {
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
             std::memcpy(&bytes[static_cast<size_t>(y) * Pitch + 2 * x], &colours[(x + y) % 5], 2);
-    PaintOverlay(bytes.data(), Pitch, W, H, {true, {{OverlayLine::Middle, 8, "PAUSED"}}});
+    PaintOverlay(bytes.data(), Pitch, W, H, {true, {{OverlayLine::Place::Middle, 8, "PAUSED"}}});
     int white = 0, black = 0;
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
@@ -80,9 +80,9 @@ TEST(OverlayPictureTest, LinesStandOnDimmedBandsAtTheirPlaces) {
     std::vector<uint16_t> pixels(static_cast<size_t>(W) * H, Grey);
     const std::string longLine(120, 'x');  // wider than the picture at size 2
     const Overlay overlay{false,
-                          {{OverlayLine::Top, 3, "Sound off"},
-                           {OverlayLine::Middle, 4, "Game over: 636"},
-                           {OverlayLine::Bottom, 2, longLine + " end"}}};
+                          {{OverlayLine::Place::Top, 3, "Sound off"},
+                           {OverlayLine::Place::Middle, 4, "Game over: 636"},
+                           {OverlayLine::Place::Bottom, 2, longLine + " end"}}};
     PaintOverlay(pixels.data(), Pitch, W, H, overlay);
     const auto rows = [&](int from, int to) {
         int white = 0, dimmed = 0, kept = 0;

@@ -148,7 +148,7 @@ TEST_F(LiveLoopTest, AGameEndSaysTheScoreAndTheOwnBestKeptApartUntilAKeyOrTheTit
         ASSERT_EQ(game.Phase, psGameOver);
     };
     endGame(1234);
-    EXPECT_EQ(LinesAt(window_.overlay, OverlayLine::Middle),
+    EXPECT_EQ(LinesAt(window_.overlay, OverlayLine::Place::Middle),
               (Lines{"Game over: 1234", "Your best: 1234, a new best!"}));
     EXPECT_EQ(ReadBytes(bestFile), "1234\r\n");
     EXPECT_FALSE(fs::exists(dir_ / HighScoreFileName)) << "score.atb is not touched";
@@ -164,7 +164,7 @@ TEST_F(LiveLoopTest, AGameEndSaysTheScoreAndTheOwnBestKeptApartUntilAKeyOrTheTit
     Start();
     loop_->KeepBest(PlayerBest(bestFile), nullptr);
     endGame(900);
-    EXPECT_EQ(LinesAt(window_.overlay, OverlayLine::Middle),
+    EXPECT_EQ(LinesAt(window_.overlay, OverlayLine::Place::Middle),
               (Lines{"Game over: 900", "Your best: 1234"}));
     EXPECT_EQ(ReadBytes(bestFile), "1234\r\n");
     game.Phase = psGameOver;
@@ -179,21 +179,21 @@ TEST_F(LiveLoopTest, PauseAndMuteSayWhatTheyDidAndTheSoundNoteGoesOfItself) {
     loop_->Notes() = PlayerNotes("P or Esc");
     EXPECT_TRUE(Turn({E::FocusGained, E::PauseSwitch}));
     EXPECT_TRUE(window_.overlay.paused);
-    EXPECT_EQ(LinesAt(window_.overlay, OverlayLine::Middle),
+    EXPECT_EQ(LinesAt(window_.overlay, OverlayLine::Place::Middle),
               (std::vector<std::string>{"PAUSED", "P or Esc to play on"}));
     EXPECT_TRUE(Turn({E::MuteSwitch}));
-    EXPECT_EQ(LinesAt(window_.overlay, OverlayLine::Top), std::vector<std::string>{"Sound off"});
+    EXPECT_EQ(LinesAt(window_.overlay, OverlayLine::Place::Top), std::vector<std::string>{"Sound off"});
     // Paused, the loop still wakes to take the note away.
     const auto now = TickTimer::Clock::now();
     EXPECT_LE(loop_->TimeToNext(now), PlayerNotes::SoundTime);
     std::this_thread::sleep_for(PlayerNotes::SoundTime);
     EXPECT_TRUE(Turn());
-    EXPECT_EQ(LinesAt(window_.overlay, OverlayLine::Top), std::vector<std::string>{});
+    EXPECT_EQ(LinesAt(window_.overlay, OverlayLine::Place::Top), std::vector<std::string>{});
     EXPECT_EQ(loop_->TimeToNext(TickTimer::Clock::now()), TickTimer::Clock::duration::max())
         << "nothing left to wake for";
     EXPECT_TRUE(Turn({E::MuteSwitch, E::PauseSwitch}));
     EXPECT_FALSE(window_.overlay.paused);
-    EXPECT_EQ(LinesAt(window_.overlay, OverlayLine::Top), std::vector<std::string>{"Sound on"});
+    EXPECT_EQ(LinesAt(window_.overlay, OverlayLine::Place::Top), std::vector<std::string>{"Sound on"});
 }
 
 TEST_F(LiveLoopTest, ThePlayersPauseStopsTheTicksWhateverTheFocusAndTheSameKeyGoesOn) {

@@ -62,7 +62,7 @@ TEST(PlayerNotesTest, TheSettingsMistakesAreSaidOverTheTitleForAWhile) {
         EXPECT_EQ(notes.NextChange(t0 + 20 * half), t0 + 21 * half);
         EXPECT_EQ(Said(notes, t0 + 21 * half - std::chrono::milliseconds(1)), c.said);
         for (const OverlayLine& line : notes.Current(t0).lines)
-            EXPECT_EQ(line.place, OverlayLine::Bottom);
+            EXPECT_EQ(line.place, OverlayLine::Place::Bottom);
         notes.TitleLeft();
         EXPECT_EQ(Said(notes, t0 + 20 * half), Lines{}) << "gone with the title";
     }
