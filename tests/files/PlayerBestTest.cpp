@@ -50,6 +50,14 @@ TEST_F(PlayerBestTest, AFileThatCannotBeReadIsLeftAloneAndTheBestIsThisRunsOnly)
     EXPECT_EQ(best.Best(), 50);
     EXPECT_EQ(ReadBytes(file), "not a number\n");
 
+    // A best that cannot be written is said, and stands for the run all the same.
+    PlayerBest unwritable(dir_ / "gone" / PlayerBestFileName);
+    const PlayerBest::GameEnd end = unwritable.GameEnded(70);
+    EXPECT_TRUE(end.newBest);
+    ASSERT_TRUE(end.saveError.has_value());
+    EXPECT_NE(end.saveError->find(PlayerBestFileName), std::string::npos) << *end.saveError;
+    EXPECT_EQ(unwritable.Best(), 70);
+
     PlayerBest runOnly;
     EXPECT_TRUE(runOnly.GameEnded(10).newBest);
     EXPECT_FALSE(runOnly.GameEnded(5).newBest);
