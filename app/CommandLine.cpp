@@ -56,8 +56,8 @@ std::string UsageText() {
            "\n"
            "The best score is read from and written to score.atb in the current directory.\n"
            "On a game controller, Back and Start held together for a second close the game.\n"
-           "P or Pause pauses the game. The live game reads the player's settings and keys\n"
-           "from " +
+           "P, Esc or Pause pauses the game. The live game reads the player's settings and\n"
+           "keys from " +
            std::string(SettingsFileHelp()) +
            ";\n"
            "the options given here win over it. See quarnel(6).\n";

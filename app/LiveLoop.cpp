@@ -1,6 +1,9 @@
 #include "app/LiveLoop.h"
 
+#include <algorithm>
 #include <chrono>
+
+#include "base/Report.h"
 
 namespace quarnel {
 namespace {
@@ -9,6 +12,19 @@ using Clock = TickTimer::Clock;
 constexpr uint64_t TicksPerSecond = std::chrono::seconds(1) / TickTimer::Interval;
 
 }  // namespace
+
+Clock::duration LiveLoop::TimeToNext(Clock::time_point now) const {
+    const Clock::duration tick = form_.Timer.TimeToNext(now);
+    const Clock::time_point change = notes_.NextChange(now);
+    if (change == Clock::time_point::max()) return tick;
+    return std::min(tick, std::max(change - now, Clock::duration::zero()));
+}
+
+void LiveLoop::KeepBest(PlayerBest best, std::FILE* err) {
+    best_ = std::move(best);
+    err_ = err;
+    if (best_.LoadError() && err_) Report(err_, *best_.LoadError());
+}
 
 bool LiveLoop::Turn(std::span<const WindowEvent> events) {
     for (const WindowEvent event : events)
@@ -19,7 +35,15 @@ bool LiveLoop::Turn(std::span<const WindowEvent> events) {
     }
     const auto now = Clock::now();
     if (form_.Timer.Due(now)) Tick(now);
+    FollowNotes(Clock::now());
     return true;
+}
+
+void LiveLoop::FollowNotes(Clock::time_point now) {
+    Overlay overlay = notes_.Current(now);
+    if (overlay == shown_) return;
+    shown_ = std::move(overlay);
+    window_.ShowOverlay(shown_);
 }
 
 bool LiveLoop::Handle(WindowEvent event) {
@@ -34,11 +58,15 @@ bool LiveLoop::Handle(WindowEvent event) {
             return true;
         case WindowEvent::PauseSwitch:
             paused_ = !paused_;
-            window_.ShowPaused(paused_);
+            notes_.SetPaused(paused_);
             FollowRunning();
             return true;
         case WindowEvent::MuteSwitch:
             SetMuted(!muted_);
+            notes_.SoundSwitched(muted_, Clock::now());
+            return true;
+        case WindowEvent::KeyPressed:
+            notes_.KeyPressed(Clock::now());
             return true;
         case WindowEvent::FullScreenSwitch:
             window_.ToggleFullScreen();
@@ -57,6 +85,7 @@ bool LiveLoop::Handle(WindowEvent event) {
 
 void LiveLoop::FollowRunning() {
     const bool running = focused_ && !paused_;
+    notes_.SetRunning(running, Clock::now());
     if (running == form_.Timer.Enabled()) return;
     if (running) {
         form_.Timer.Start(Clock::now());
@@ -86,15 +115,29 @@ void LiveLoop::Tick(Clock::time_point due) {
     form_.Timer.Ticked(due);
     ++ticks_;
     log_.Tick(ticks_, Clock::now(), window_.CaptionText());
-    recorder_.Add(gameInput_.States());
+    const InputStates states = gameInput_.States();
+    recorder_.Add(states);
+    // A pad's button or a key pressed anew, as the tick read it.
+    if ((states.Bits() & ~lastStates_.Bits()) != 0) notes_.KeyPressed(due);
+    lastStates_ = states;
     if (ticks_ % TicksPerSecond == 0) (void)recorder_.Flush();
 }
 
 void LiveLoop::FollowGames(uint8_t before) {
     if (game_.Phase == before) return;
     // The score stands as the game reached it until the shutter has closed over the well.
-    if (game_.Phase == psGameOver) window_.ShowLastGame(game_.Score);
-    if (game_.Phase == psStart) window_.ShowLastGame(std::nullopt);
+    const auto now = Clock::now();
+    if (game_.Phase == psGameOver) {
+        window_.ShowLastGame(game_.Score);
+        const PlayerBest::GameEnd best = best_.GameEnded(game_.Score);
+        if (best.saveError && err_) Report(err_, *best.saveError);
+        notes_.GameEnded(game_.Score, best, now);
+    }
+    if (game_.Phase == psTitle) notes_.TitleReturned();
+    if (game_.Phase == psStart) {
+        window_.ShowLastGame(std::nullopt);
+        notes_.TitleLeft();
+    }
 }
 
 }  // namespace quarnel

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <span>
 
 #include "app/Form1.h"
+#include "app/PlayerNotes.h"
 #include "game/GameState.h"
 #include "platform/devices/GameWindow.h"
 #include "platform/devices/InputDevice.h"
@@ -28,9 +32,7 @@ class LiveLoop final : public LoopTurn {
           log_(log),
           signals_(signals) {}
 
-    TickTimer::Clock::duration TimeToNext(TickTimer::Clock::time_point now) const override {
-        return form_.Timer.TimeToNext(now);
-    }
+    TickTimer::Clock::duration TimeToNext(TickTimer::Clock::time_point now) const override;
     bool Turn(std::span<const WindowEvent> events) override;
     uint64_t Ticks() const override { return ticks_; }
 
@@ -43,6 +45,11 @@ class LiveLoop final : public LoopTurn {
     // The player's pause, which stands whether the game has the focus or not.
     bool Paused() const { return paused_; }
 
+    // What the player is told over the picture; the loop shows it as it changes.
+    PlayerNotes& Notes() { return notes_; }
+    // The player's own best, said at each game's end; a failure to keep it is said on `err`.
+    void KeepBest(PlayerBest best, std::FILE* err);
+
   private:
     // False once the program is to end.
     bool Handle(WindowEvent event);
@@ -53,6 +60,8 @@ class LiveLoop final : public LoopTurn {
     void FollowGames(uint8_t before);
     // The ticks go while the game has the focus and the player has not paused it.
     void FollowRunning();
+    // Shows the notes as they stand now, if they have changed.
+    void FollowNotes(TickTimer::Clock::time_point now);
 
     TForm1& form_;
     const GameState& game_;  // only looked at, from outside the rules
@@ -66,6 +75,11 @@ class LiveLoop final : public LoopTurn {
     bool focused_ = false;
     bool paused_ = false;
     bool muted_ = false;
+    PlayerNotes notes_;
+    Overlay shown_;
+    PlayerBest best_;
+    std::FILE* err_ = nullptr;
+    InputStates lastStates_;
 };
 
 }  // namespace quarnel

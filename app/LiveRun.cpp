@@ -5,10 +5,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Application.h"
 #include "app/Form1.h"
 #include "app/LiveLoop.h"
+#include "app/PlayerNotes.h"
 #include "base/Report.h"
 #include "platform/input/KeyBindings.h"
 #include "platform/os/StopSignals.h"
@@ -21,6 +23,7 @@
 #include "platform/sdl/SdlMainLoop.h"
 #include "platform/sdl/SdlSession.h"
 #include "platform/sdl/SdlSurface.h"
+#include "platform/sdl/SdlVirtualKeys.h"
 #include "platform/sdl/SdlWindow.h"
 #include "render/AppIcon.h"
 #include "render/PictureCatalogue.h"
@@ -62,8 +65,22 @@ struct LiveParts {
 
 }  // namespace
 
-int RunLive(const CommandLine& options, const KeyBindings& keys,
-            const std::filesystem::path& highScoreFile, std::FILE* err) {
+namespace {
+
+// The keys that pause and go on, as the pause screen names them: the first two.
+std::string PauseKeys(const KeyBindings& keys) {
+    std::vector<std::string> names;
+    for (const ActionKey& key : keys.keys[kaPause])
+        if (names.size() < 2) names.push_back(KeyLabel(key));
+    return KeysInWords(names);
+}
+
+}  // namespace
+
+int RunLive(const CommandLine& options, const PlayerSettings& settings,
+            const std::filesystem::path& highScoreFile,
+            const std::optional<std::filesystem::path>& bestFile, std::FILE* err) {
+    const KeyBindings& keys = settings.keys;
     const auto parts = std::make_unique<LiveParts>();
     LiveParts& p = *parts;
     if (options.tickLog) {
@@ -107,6 +124,7 @@ int RunLive(const CommandLine& options, const KeyBindings& keys,
         SdlImageList& pictures = p.pictures.emplace(surface, decoding.get());
         if (const SurfacePtr icon = PaintIcon(pictures, AppIcon)) window.SetIcon(*icon);
         SdlInput& devices = p.devices.emplace(keys, window.Handle());
+        devices.SetShortTaps(settings.shortTaps);
         ReplayThenPlayer& input = p.input.emplace(devices, options.replay ? &p.replay : nullptr);
 
         SdlErrorBox& errors = p.errors.emplace(window.Handle());
@@ -119,6 +137,10 @@ int RunLive(const CommandLine& options, const KeyBindings& keys,
         p.events.emplace(window.Handle(), devices);
         p.loop.emplace(form, p.game, window, input, p.recorder, p.log, *p.signals);
         if (options.mute) p.loop->SetMuted(true);
+        p.loop->KeepBest(PlayerBest(bestFile), err);
+        PlayerNotes& notes = p.loop->Notes();
+        notes = PlayerNotes(PauseKeys(keys));
+        notes.SettingsSkipped(settings.fileName, settings.skipped, Clock::now());
         p.signals->OnSessionEnd([&p] {
             (void)p.loop->Turn({});  // sees the stop, and closes as for a signal
             (void)p.recorder.Close();

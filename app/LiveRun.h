@@ -2,16 +2,20 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "app/CommandLine.h"
-#include "platform/input/KeyBindings.h"
+#include "app/PlayerSettings.h"
 
 namespace quarnel {
 
 // The game on screen, with keyboard, joystick and sound, until the player closes it.
 // Returns the exit status: 0 after a normal close, 1 when the display or a device failed
-// or a recording was lost, 2 for a replay or record file that cannot be used.
-int RunLive(const CommandLine& options, const KeyBindings& keys,
-            const std::filesystem::path& highScoreFile, std::FILE* err);
+// or a recording was lost, 2 for a replay or record file that cannot be used. The player's
+// keys and the rest of `settings` but its options, which `options` already holds; the player's
+// own best kept in `bestFile`, or for this run only without one.
+int RunLive(const CommandLine& options, const PlayerSettings& settings,
+            const std::filesystem::path& highScoreFile,
+            const std::optional<std::filesystem::path>& bestFile, std::FILE* err);
 
 }  // namespace quarnel

@@ -1,5 +1,6 @@
 #include "app/PlayerSettings.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ PlayerSettings ReadPlayerSettings(std::FILE* err) {
     options.scale = settings.integerScale.value_or(false) ? ssInteger : ssFit;
     options.marks = settings.marks.value_or(false);
     options.mute = settings.mute.value_or(false);
+    player.shortTaps = settings.shortTaps.value_or(true);
 
     for (int a = 0; a < KeyActionCount; ++a) {
         const auto action = static_cast<KeyAction>(a);
@@ -42,6 +44,10 @@ PlayerSettings ReadPlayerSettings(std::FILE* err) {
         // Keys that all failed leave the action its own rather than none.
         if (!keys.empty() || names->empty()) player.keys.keys[a] = std::move(keys);
     }
+    std::stable_sort(skipped.begin(), skipped.end(),
+                     [](const auto& a, const auto& b) { return a.line < b.line; });
+    player.skipped = skipped;
+    player.fileName = file->filename().string();
     for (const std::string& line : DescribeProblems(file->string(), std::move(skipped)))
         Report(err, line);
     return player;

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "platform/input/KeyBindings.h"
+#include "settings/Settings.h"
 
 namespace quarnel {
 
@@ -12,6 +15,11 @@ namespace quarnel {
 struct PlayerSettings {
     CommandLine options;
     KeyBindings keys = ShippedKeyBindings();
+    bool shortTaps = true;
+    // What of the file was skipped, in the order of its lines, for the game to say as well as
+    // standard error; and the file's name.
+    std::vector<SettingsProblem> skipped;
+    std::string fileName;
 };
 
 // Reads the settings file, if there is one, saying on `err` each thing of it that is skipped,

@@ -1,4 +1,6 @@
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "platform/os/ProgramStart.h"
 #include "score/DataDirectory.h"
 #include "score/HighScoreFile.h"
+#include "score/PlayerBest.h"
 
 int main(int argc, char** argv) {
     using namespace quarnel;
@@ -42,5 +45,8 @@ int main(int argc, char** argv) {
     // Parsed again over the settings, so that what the command line says wins; it was
     // accepted once and is again.
     const auto live = ParseCommandLine(args, settings.options);
-    return RunLive(live.value_or(options), settings.keys, HighScoreFileName, stderr);
+    // The player's own best is kept with the best score, where the player's games are kept.
+    const auto bestFile =
+        options.dataDir ? std::optional<std::filesystem::path>(PlayerBestFileName) : std::nullopt;
+    return RunLive(live.value_or(options), settings, HighScoreFileName, bestFile, stderr);
 }

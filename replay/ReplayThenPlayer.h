@@ -17,11 +17,13 @@ class ReplayThenPlayer final : public InputDevice {
     }
 
     void Update() override {
+        // The player's devices are read all along, so that the taps made while the recording
+        // plays are not saved up for the first tick that is the player's.
+        player_.Update();
         if (cursor_ && !cursor_->AtEnd()) {
             states_ = cursor_->Next();
             return;
         }
-        player_.Update();
         states_ = player_.States();
     }
     InputStates States() const override { return states_; }

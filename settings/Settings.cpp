@@ -91,6 +91,8 @@ class Reader {
                 Bool(value, name, to.marks);
             else if (name == "mute")
                 Bool(value, name, to.mute);
+            else if (name == "short_taps")
+                Bool(value, name, to.shortTaps);
             else if (name == "scale")
                 Scale(value, to.integerScale);
             else if (name == "keys")

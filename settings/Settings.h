@@ -26,6 +26,8 @@ struct Settings {
     std::optional<bool> integerScale;  // scale = "integer" or "fit"
     std::optional<bool> marks;
     std::optional<bool> mute;
+    // A press between two ticks counts in the next one (true), or only what a tick finds held.
+    std::optional<bool> shortTaps;
     // The keys of each action the file names; an action it leaves out keeps its shipped keys.
     std::array<std::optional<std::vector<KeyName>>, KeyActionCount> keys;
 

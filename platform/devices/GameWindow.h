@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/devices/Overlay.h"
+
 namespace quarnel {
 
 // What the live game asks of its window besides the frames and the caption it is given.
@@ -13,8 +15,8 @@ class GameWindow {
     // Shows the last frame again.
     virtual void Redraw() = 0;
     virtual void ToggleFullScreen() = 0;
-    // Shows that the player has paused the game, over the last frame, or the frame alone again.
-    virtual void ShowPaused(bool paused) = 0;
+    // Shows `overlay` over the last frame and those that follow it; an empty one for none.
+    virtual void ShowOverlay(const Overlay& overlay) = 0;
     // The caption now shown.
     virtual const std::string& CaptionText() const = 0;
     // The score of the game that ended last, shown beside the frame where there is room for

@@ -14,6 +14,7 @@ enum class WindowEvent {
     Redraw,            // the window was uncovered or resized: show the last frame again
     Suspend,           // the program may be ended without another word (a page hidden or
                        // unloaded): keep now what must be kept
+    KeyPressed,        // a key went down that switches nothing (a move, or any other key)
 };
 
 }  // namespace quarnel

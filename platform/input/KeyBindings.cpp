@@ -39,7 +39,8 @@ KeyBindings ShippedKeyBindings() {
         for (uint32_t code : KeyboardAssigns[MoveStates[a]])
             if (code != vkNone) b.keys[a].push_back({code});
     b.keys[kaMute] = {{LetterKey('M')}};
-    b.keys[kaPause] = {{LetterKey('P')}, {vkPause}};
+    // Named on the pause screen in this order: the first two are the ones said.
+    b.keys[kaPause] = {{LetterKey('P')}, {vkEscape}, {vkPause}};
     b.keys[kaFullScreen] = {{vkReturn, true}};
     return b;
 }

@@ -71,8 +71,8 @@ struct KeyBindings {
     bool operator==(const KeyBindings&) const = default;
 };
 
-// The shipped keys: those of KeyboardAssigns, and M to mute, P or Pause to pause and Alt+Enter
-// for full screen.
+// The shipped keys: those of KeyboardAssigns, and M to mute, P, Escape or Pause to pause and
+// Alt+Enter for full screen.
 KeyBindings ShippedKeyBindings();
 
 }  // namespace quarnel

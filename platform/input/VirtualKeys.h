@@ -10,6 +10,7 @@ enum VirtualKey : uint32_t {
     vkNone = 0x00,
     vkReturn = 0x0D,
     vkPause = 0x13,
+    vkEscape = 0x1B,
     vkSpace = 0x20,
     vkLeft = 0x25,
     vkUp = 0x26,

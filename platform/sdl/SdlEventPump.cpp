@@ -48,7 +48,12 @@ void SdlEventPump::Translate(const SDL_Event& event) {
         case SDL_KEYDOWN: {
             const SwitchSet switches = devices_.PressedSwitches(event.key);
             if (switches[kaMute]) events_.push_back(WindowEvent::MuteSwitch);
-            if (switches[kaPause]) events_.push_back(WindowEvent::PauseSwitch);
+            if (switches[kaPause]) {
+                // A press made while the ticks stand still is not kept for when they go on.
+                devices_.ForgetPresses();
+                events_.push_back(WindowEvent::PauseSwitch);
+            }
+            if (switches.none() && !event.key.repeat) events_.push_back(WindowEvent::KeyPressed);
             // A page leaves Alt+Enter and Alt+F4 to the browser, and switches full screen in
             // its own key handler.
             if (ThePage()) break;
@@ -75,6 +80,7 @@ void SdlEventPump::FollowFocus() {
     const bool active = Active();
     if (active != active_) {
         active_ = active;
+        devices_.ForgetPresses();
         if (PageHooks* page = ThePage(); page && !active) page->FocusLost();
         events_.push_back(active ? WindowEvent::FocusGained : WindowEvent::FocusLost);
     }

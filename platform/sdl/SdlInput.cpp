@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlInput.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/input/JoystickBinding.h"
 #include "platform/sdl/PageHooks.h"
@@ -46,6 +47,24 @@ SdlInput::SdlInput(const KeyBindings& bindings, SDL_Window* window)
     }
     ResolveKeys();
     OpenFirstJoystick();
+    SetShortTaps(true);
+}
+
+namespace {
+
+// The pad's events that can press something: SDL queues them only as SDL_JoystickUpdate reads
+// the pad, which the game does itself.
+constexpr Uint32 PadPressEvents[] = {SDL_JOYAXISMOTION, SDL_JOYHATMOTION, SDL_JOYBUTTONDOWN,
+                                     SDL_CONTROLLERAXISMOTION, SDL_CONTROLLERBUTTONDOWN};
+
+}  // namespace
+
+void SdlInput::SetShortTaps(bool on) {
+    shortTaps_ = on;
+    pressed_ = {};
+    if (!SDL_WasInit(SDL_INIT_JOYSTICK)) return;
+    for (Uint32 type : PadPressEvents)
+        SDL_EventState(type, on ? SDL_ENABLE : SDL_IGNORE);
 }
 
 void SdlInput::ResolveKeys() {
@@ -122,12 +141,93 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
         case SDL_KEYDOWN:
             if (AltHeld(event.key.keysym) && PressedSwitches(event.key).any())
                 switchKeys_.set(event.key.keysym.scancode);
+            else if (shortTaps_ && !event.key.repeat)
+                pressed_ =
+                    InputStates(pressed_.Bits() | KeyPressStates(event.key.keysym.scancode).Bits());
             break;
         case SDL_KEYUP:
             switchKeys_.reset(event.key.keysym.scancode);
             break;
         default:
+            if (shortTaps_) pressed_ = InputStates(pressed_.Bits() | PadEventStates(event).Bits());
             break;
+    }
+}
+
+InputStates SdlInput::KeyPressStates(SDL_Scancode key) const {
+    if (key < 0 || key >= SDL_NUM_SCANCODES || switchKeys_[key]) return {};
+    return StatesFromKeys(assigns_, [&](uint32_t code) {
+        const auto& codes = Scancodes(code);
+        return std::find(codes.begin(), codes.end(), key) != codes.end();
+    });
+}
+
+InputStates SdlInput::PadEventStates(const SDL_Event& event) const {
+    if (!joystick_) return {};
+    const SDL_JoystickID id = SDL_JoystickInstanceID(joystick_.get());
+    JoystickReading stick;
+    ControllerReading pad;
+    switch (event.type) {
+        case SDL_JOYAXISMOTION:
+            if (event.jaxis.which != id) return {};
+            if (event.jaxis.axis == 0) stick.x = AxisPosition(event.jaxis.value);
+            if (event.jaxis.axis == 1) stick.y = AxisPosition(event.jaxis.value);
+            return StatesFromJoystick(stick);
+        case SDL_JOYHATMOTION:
+            if (event.jhat.which != id) return {};
+            stick.hat = HatDirections(event.jhat.value);
+            return StatesFromJoystick(stick);
+        case SDL_JOYBUTTONDOWN:
+            if (event.jbutton.which != id || event.jbutton.button >= 32) return {};
+            stick.buttons = uint32_t{1} << event.jbutton.button;
+            return StatesFromJoystick(stick);
+        case SDL_CONTROLLERAXISMOTION:
+            if (!controller_ || event.caxis.which != id) return {};
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                pad.leftX = AxisPosition(event.caxis.value);
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                pad.leftY = AxisPosition(event.caxis.value);
+            return StatesFromController(pad);
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (!controller_ || event.cbutton.which != id) return {};
+            switch (event.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                    pad.dpad.up = true;
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                    pad.dpad.down = true;
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                    pad.dpad.left = true;
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                    pad.dpad.right = true;
+                    break;
+                case SDL_CONTROLLER_BUTTON_A:
+                    pad.south = true;
+                    break;
+                case SDL_CONTROLLER_BUTTON_B:
+                    pad.east = true;
+                    break;
+                default:
+                    return {};
+            }
+            return StatesFromController(pad);
+        default:
+            return {};
+    }
+}
+
+void SdlInput::TakePadEvents() {
+    if (!shortTaps_) return;
+    SDL_Event events[64];
+    for (const auto& [first, last] :
+         {std::pair{SDL_JOYAXISMOTION, SDL_JOYBUTTONUP},
+          std::pair{SDL_CONTROLLERAXISMOTION, SDL_CONTROLLERBUTTONUP}}) {
+        int count = 0;
+        while ((count = SDL_PeepEvents(events, 64, SDL_GETEVENT, first, last)) > 0)
+            for (int i = 0; i < count; ++i)
+                pressed_ = InputStates(pressed_.Bits() | PadEventStates(events[i]).Bits());
     }
 }
 
@@ -140,13 +240,18 @@ bool SdlInput::HasFocus() const {
 // Kept: "Held keys, read once a tick" (docs/fidelity.md)
 void SdlInput::Update() {
     // Also finds joysticks plugged in or out since the last update.
-    if (SDL_WasInit(SDL_INIT_JOYSTICK)) SDL_JoystickUpdate();
+    if (SDL_WasInit(SDL_INIT_JOYSTICK)) {
+        SDL_JoystickUpdate();
+        TakePadEvents();
+    }
+    const InputStates pressed = pressed_;
+    pressed_ = {};
     if (!HasFocus()) {
         states_ = InputStates{};
         return;
     }
-    const uint64_t keysAndPads =
-        KeyboardStates().Bits() | JoystickStates().Bits() | ControllerStates().Bits();
+    const uint64_t keysAndPads = KeyboardStates().Bits() | JoystickStates().Bits() |
+                                 ControllerStates().Bits() | pressed.Bits();
     states_ = InputStates(keysAndPads);
     if (PageHooks* page = ThePage()) {
         if (keysAndPads != 0) page->KeysOrPadUsed();
@@ -158,6 +263,7 @@ bool SdlInput::CloseRequested(HeldChord::Clock::time_point now) {
     bool held = false;
     if (controller_ && HasFocus()) {
         SDL_JoystickUpdate();
+        TakePadEvents();
         SDL_GameController* pad = controller_.get();
         held = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_BACK) &&
                SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_START);

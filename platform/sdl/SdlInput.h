@@ -41,6 +41,13 @@ class SdlInput final : public InputDevice {
     // bound alone needs it not held.
     SwitchSet PressedSwitches(const SDL_KeyboardEvent& key) const;
 
+    // Whether a press that begins and ends between two ticks counts, as held, in the next tick
+    // (on, the default): keys, pad buttons, hats and sticks alike. Off, each tick sees only what
+    // is held at that moment, and such a press is lost.
+    void SetShortTaps(bool on);
+    // Presses not yet read by a tick are dropped, as when the ticks stop and start again.
+    void ForgetPresses() { pressed_ = {}; }
+
     void Update() override;
     InputStates States() const override { return states_; }
 
@@ -61,6 +68,12 @@ class SdlInput final : public InputDevice {
     InputStates KeyboardStates() const;
     InputStates JoystickStates() const;
     InputStates ControllerStates() const;
+    // The states a key's press, or one event of the pad, holds at its moment.
+    InputStates KeyPressStates(SDL_Scancode key) const;
+    InputStates PadEventStates(const SDL_Event& event) const;
+    // Takes the pad's events that SDL_JoystickUpdate has just queued, so that presses between
+    // two ticks are kept and the queue never wakes the event wait.
+    void TakePadEvents();
 
     const std::vector<SDL_Scancode>& Scancodes(uint32_t code) const;
 
@@ -77,6 +90,8 @@ class SdlInput final : public InputDevice {
     ControllerPtr controller_;  // the same device as joystick_, when SDL has a mapping for it
     HeldChord closeChord_{CloseHoldTime};
     InputStates states_;
+    bool shortTaps_ = false;
+    InputStates pressed_;  // since the last Update
 };
 
 }  // namespace quarnel

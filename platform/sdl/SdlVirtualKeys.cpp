@@ -33,6 +33,8 @@ std::vector<SDL_Scancode> ScancodesOfKey(uint32_t vk) {
             return {SDL_SCANCODE_SPACE};
         case vkPause:
             return {SDL_SCANCODE_PAUSE};
+        case vkEscape:
+            return {SDL_SCANCODE_ESCAPE};
         case vkLeft:
             return {SDL_SCANCODE_LEFT};
         case vkUp:
@@ -88,6 +90,9 @@ std::optional<ActionKey> KeyFromName(std::string_view name) {
             case SDLK_PAUSE:
                 key.code = vkPause;
                 break;
+            case SDLK_ESCAPE:
+                key.code = vkEscape;
+                break;
             case SDLK_LEFT:
                 key.code = vkLeft;
                 break;
@@ -105,6 +110,56 @@ std::optional<ActionKey> KeyFromName(std::string_view name) {
                 break;
         }
     return key;
+}
+
+}  // namespace quarnel
+
+namespace quarnel {
+
+std::string KeyLabel(const ActionKey& key) {
+    const uint32_t vk = key.code;
+    std::string name;
+    if (vk >= vkPlatformKey)
+        name = SDL_GetKeyName(static_cast<SDL_Keycode>(vk - vkPlatformKey));
+    else if (vk >= vkA && vk <= vkA + 25)
+        name = std::string(1, static_cast<char>('A' + (vk - vkA)));
+    else if (vk >= vk0 && vk <= vk0 + 9)
+        name = std::string(1, static_cast<char>('0' + (vk - vk0)));
+    else if (vk >= vkNumpad0 && vk <= vkNumpad0 + 9)
+        name = "Keypad " + std::to_string(vk - vkNumpad0);
+    else if (vk >= vkF1 && vk < vkF1 + 24)
+        name = "F" + std::to_string(vk - vkF1 + 1);
+    else
+        switch (vk) {
+            case vkReturn:
+                name = "Enter";
+                break;
+            case vkSpace:
+                name = "Space";
+                break;
+            case vkPause:
+                name = "Pause";
+                break;
+            case vkEscape:
+                name = "Esc";
+                break;
+            case vkLeft:
+                name = "Left";
+                break;
+            case vkUp:
+                name = "Up";
+                break;
+            case vkRight:
+                name = "Right";
+                break;
+            case vkDown:
+                name = "Down";
+                break;
+            default:
+                break;
+        }
+    if (name.empty()) name = "?";
+    return key.alt ? "Alt+" + name : name;
 }
 
 }  // namespace quarnel

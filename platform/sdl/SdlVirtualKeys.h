@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,5 +22,8 @@ std::vector<SDL_Scancode> ScancodesOfKey(uint32_t virtualKey);
 // get those, so that "Return" is either Enter key and "Keypad 4" works whatever Num Lock says,
 // as the shipped keys do; any other key is the one that bears its name in the layout.
 std::optional<ActionKey> KeyFromName(std::string_view name);
+
+// The key as a player reads it on the screen: "P", "Esc", "Keypad 4", "Alt+Enter".
+std::string KeyLabel(const ActionKey& key);
 
 }  // namespace quarnel

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/compose/PausedPicture.h"
+#include "platform/compose/OverlayPicture.h"
 #include "platform/sdl/PageHooks.h"
 #include "platform/sdl/RendererPicture.h"
 #include "platform/sdl/SdlSide.h"
@@ -55,32 +55,45 @@ void SdlWindow::Present(const SDL_Surface& frame, bool changed) {
     if (presented_ && !changed) return;
     presented_ = true;
     frame_ = &frame;
-    picture_->Show(frame);
+    ShowFrame();
 }
 
-void SdlWindow::ShowPaused(bool paused) {
-    // A page says so in its own words, over the frame; a window dims its frame under PAUSED.
-    if (PageHooks* page = ThePage()) {
-        page->ShowPaused(paused);
-        return;
+void SdlWindow::ShowOverlay(const Overlay& overlay) {
+    Overlay shown;
+    // A page shows the pause in its own words, and the rest in its bar and on its buttons; a
+    // window draws them over its own frame.
+    PageHooks* page = ThePage();
+    if (overlay.paused != pausedAsked_) {
+        pausedAsked_ = overlay.paused;
+        if (page) page->ShowPaused(overlay.paused);
     }
-    if (!frame_) return;
-    if (!paused) {
-        picture_->Show(*frame_);
-        return;
-    }
+    shown.paused = overlay.paused && !page;
+    if (!page) shown.lines = overlay.lines;
+    if (shown == overlay_) return;
+    overlay_ = std::move(shown);
+    if (frame_) ShowFrame();
+}
+
+void SdlWindow::ShowFrame() {
     const SDL_Surface& frame = *frame_;
-    if (!paused_ || paused_->w != frame.w || paused_->h != frame.h)
-        paused_.reset(
+    if (overlay_.Empty()) {
+        picture_->Show(frame);
+        return;
+    }
+    if (!overlaid_ || overlaid_->w != frame.w || overlaid_->h != frame.h)
+        overlaid_.reset(
             SDL_CreateRGBSurfaceWithFormat(0, frame.w, frame.h, 16, SDL_PIXELFORMAT_RGB565));
-    if (!paused_) return;
+    if (!overlaid_) {
+        picture_->Show(frame);
+        return;
+    }
     for (int y = 0; y < frame.h; ++y)
         std::memcpy(
-            static_cast<uint8_t*>(paused_->pixels) + static_cast<ptrdiff_t>(y) * paused_->pitch,
+            static_cast<uint8_t*>(overlaid_->pixels) + static_cast<ptrdiff_t>(y) * overlaid_->pitch,
             static_cast<const uint8_t*>(frame.pixels) + static_cast<ptrdiff_t>(y) * frame.pitch,
             static_cast<size_t>(frame.w) * sizeof(uint16_t));
-    PaintPaused(paused_->pixels, paused_->pitch, paused_->w, paused_->h);
-    picture_->Show(*paused_);
+    PaintOverlay(overlaid_->pixels, overlaid_->pitch, overlaid_->w, overlaid_->h, overlay_);
+    picture_->Show(*overlaid_);
 }
 
 void SdlWindow::Redraw() {

@@ -32,8 +32,9 @@ class SdlWindow final : public FramePresenter, public Caption, public GameWindow
     const std::string& CaptionText() const override { return caption_; }
     void ShowLastGame(std::optional<int32_t> score) override;
     void ToggleFullScreen() override;
-    // Over the last frame, dimmed, the word PAUSED; a copy is shown, the frame is left as it is.
-    void ShowPaused(bool paused) override;
+    // Over the frames from now on, the overlay (the pause, the game's end, ...); a copy of each
+    // frame is drawn on, the frame is left as it is.
+    void ShowOverlay(const Overlay& overlay) override;
     // Shows the picture at the largest whole multiple of its size that fits, centred, for
     // even pixels; off, it is as large as fits.
     void SetIntegerScale(bool on);
@@ -51,7 +52,12 @@ class SdlWindow final : public FramePresenter, public Caption, public GameWindow
     std::string caption_;
     bool presented_ = false;              // a frame has been shown
     const SDL_Surface* frame_ = nullptr;  // the frame last presented, kept by its surface
-    SurfacePtr paused_;                   // that frame as it shows paused
+    Overlay overlay_;                     // as drawn on this side (a page says some itself)
+    bool pausedAsked_ = false;
+    SurfacePtr overlaid_;  // the frame last presented, with the overlay
+
+    // Shows the frame last presented, with the overlay if there is one.
+    void ShowFrame();
 };
 
 }  // namespace quarnel

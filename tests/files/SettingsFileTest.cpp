@@ -86,6 +86,17 @@ TEST(SettingsFileTest, EveryNameIsReadWithTheLinesOfItsKeys) {
     EXPECT_EQ(Parse("scale = \"fit\"").settings.integerScale, false);
 }
 
+TEST(SettingsFileTest, ShortTapsTakeTrueOrFalseAndAreLeftOutByDefault) {
+    EXPECT_EQ(Parse("short_taps = false\n").settings.shortTaps, false);
+    EXPECT_EQ(Parse("short_taps = true\n").settings.shortTaps, true);
+    EXPECT_EQ(Parse("mute = true\n").settings.shortTaps, std::nullopt);
+    const Parsed wrong = Parse("short_taps = \"no\"\nmute = true\n");
+    EXPECT_EQ(wrong.settings.shortTaps, std::nullopt);
+    EXPECT_EQ(wrong.settings.mute, true);
+    ASSERT_EQ(wrong.skipped.size(), 1u);
+    EXPECT_TRUE(wrong.skipped[0].starts_with("q.toml:1: ")) << wrong.skipped[0];
+}
+
 TEST(SettingsFileTest, WhatIsNotUnderstoodIsSkippedAndSaidOnceAndTheRestKept) {
     const struct {
         const char* name;

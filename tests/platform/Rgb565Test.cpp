@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
-#include "platform/compose/PausedPicture.h"
+#include "platform/compose/OverlayPicture.h"
 #include "platform/compose/Rgb565.h"
 
 namespace quarnel {
@@ -52,7 +54,7 @@ TEST(PausedPictureTest, DimsTheFrameUnderAWordInItsMiddle) {
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
             std::memcpy(&bytes[static_cast<size_t>(y) * Pitch + 2 * x], &colours[(x + y) % 5], 2);
-    PaintPaused(bytes.data(), Pitch, W, H);
+    PaintOverlay(bytes.data(), Pitch, W, H, {true, {{OverlayLine::Place::Middle, 8, "PAUSED"}}});
     int white = 0, black = 0;
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
@@ -68,6 +70,48 @@ TEST(PausedPictureTest, DimsTheFrameUnderAWordInItsMiddle) {
         }
     EXPECT_GT(white, 5000);
     EXPECT_GT(black, 1000);
+}
+
+// Text over a frame not paused: the frame is left as it is but for a dimmed band behind each
+// place's lines, and the lines stand where they are put, a long one broken to fit.
+TEST(OverlayPictureTest, LinesStandOnDimmedBandsAtTheirPlaces) {
+    constexpr int W = 640, H = 480, Pitch = 2 * W;
+    constexpr uint16_t Grey = 0x8410;
+    std::vector<uint16_t> pixels(static_cast<size_t>(W) * H, Grey);
+    const std::string longLine(120, 'x');  // wider than the picture at size 2
+    const Overlay overlay{false,
+                          {{OverlayLine::Place::Top, 3, "Sound off"},
+                           {OverlayLine::Place::Middle, 4, "Game over: 636"},
+                           {OverlayLine::Place::Bottom, 2, longLine + " end"}}};
+    PaintOverlay(pixels.data(), Pitch, W, H, overlay);
+    const auto rows = [&](int from, int to) {
+        int white = 0, dimmed = 0, kept = 0;
+        for (int y = from; y < to; ++y)
+            for (int x = 0; x < W; ++x) {
+                const uint16_t p = pixels[static_cast<size_t>(y) * W + x];
+                white += p == 0xFFFF;
+                dimmed += p == ((Grey >> 2) & 0x39E7);
+                kept += p == Grey;
+            }
+        return std::array<int, 3>{white, dimmed, kept};
+    };
+    const auto top = rows(0, 50), middle = rows(200, 280), bottom = rows(400, H);
+    for (const auto& band : {top, middle, bottom}) {
+        EXPECT_GT(band[0], 200) << "white letters";
+        EXPECT_GT(band[1], 2000) << "on a dimmed band";
+        EXPECT_GT(band[2], 2000) << "beside the frame as it was";
+    }
+    EXPECT_EQ(rows(60, 190)[0], 0) << "nothing between the places";
+    EXPECT_EQ(rows(60, 190)[2], W * 130) << "and the frame untouched there";
+    // The long line is broken: its end stands on a row of its own below the x's.
+    int rowsWithWhite = 0;
+    for (int y = 400; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (pixels[static_cast<size_t>(y) * W + x] == 0xFFFF) {
+                ++rowsWithWhite;
+                break;
+            }
+    EXPECT_GT(rowsWithWhite, 2 * 7 * 2) << "more than one row of letters at the bottom";
 }
 
 }  // namespace

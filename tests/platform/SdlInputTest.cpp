@@ -188,6 +188,84 @@ TEST_F(SdlInputTest, AHatPushesTheDirectionsOfAnyJoystick) {
     }
 }
 
+// A key's press as the event loop hands it over.
+SDL_Event KeyDown(SDL_Scancode key, bool repeat = false) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.scancode = key;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(key);
+    event.key.repeat = repeat ? 1 : 0;
+    return event;
+}
+
+TEST_F(SdlInputTest, AKeyTappedBetweenTwoTicksCountsOnceInTheNext) {
+    SdlInput input(ShippedKeyBindings(), nullptr);
+    // Pressed and let go again before the tick: the key state no longer holds it.
+    input.HandleEvent(KeyDown(SDL_SCANCODE_LEFT));
+    input.Update();
+    EXPECT_EQ(input.States(), Held({stLeft}));
+    input.Update();
+    EXPECT_EQ(input.States(), InputStates{}) << "once only";
+
+    // Several between two ticks count together, as if held together.
+    input.HandleEvent(KeyDown(SDL_SCANCODE_X));
+    input.HandleEvent(KeyDown(SDL_SCANCODE_J));
+    input.Update();
+    EXPECT_EQ(input.States(), Held({stDown, stButton2, stButton3}));
+
+    // A key's repeat is no press; a key bound to nothing holds nothing.
+    input.HandleEvent(KeyDown(SDL_SCANCODE_H, true));
+    input.HandleEvent(KeyDown(SDL_SCANCODE_Q));
+    input.Update();
+    EXPECT_EQ(input.States(), InputStates{});
+
+    // Pressed while the ticks stood still, it is forgotten as they go on.
+    input.HandleEvent(KeyDown(SDL_SCANCODE_L));
+    input.ForgetPresses();
+    input.Update();
+    EXPECT_EQ(input.States(), InputStates{});
+
+    // As the game has always read keys: only what is held at the tick.
+    input.SetShortTaps(false);
+    input.HandleEvent(KeyDown(SDL_SCANCODE_LEFT));
+    input.Update();
+    EXPECT_EQ(input.States(), InputStates{});
+}
+
+TEST_F(SdlInputTest, APadsButtonTappedBetweenTwoTicksCountsOnceInTheNext) {
+    PlugIn(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 21, 0);
+    SdlInput input(KeyboardAssigns, nullptr);
+    ASSERT_TRUE(input.HasController());
+    constexpr int A = 0, Left = 13;
+    const auto now = HeldChord::Clock::now();
+    // The pad is read between ticks too (for Back and Start); what it saw is kept.
+    Hold({A});
+    EXPECT_FALSE(input.CloseRequested(now));
+    Hold({});
+    input.Update();
+    EXPECT_EQ(input.States(), Held({stButton1, ButtonState(A + 1)}));
+    input.Update();
+    EXPECT_EQ(input.States(), InputStates{});
+
+    // Through the event loop, as a joystick's events come when SDL reads it.
+    Hold({Left});
+    DeliverEvents(input);
+    Hold({});
+    DeliverEvents(input);
+    input.Update();
+    EXPECT_EQ(input.States(), Held({stLeft, ButtonState(Left + 1)}));
+    SDL_Event left;
+    EXPECT_EQ(SDL_PeepEvents(&left, 1, SDL_PEEKEVENT, SDL_JOYAXISMOTION, SDL_CONTROLLERBUTTONUP), 0)
+        << "no pad event is left to wake the event loop";
+
+    input.SetShortTaps(false);
+    Hold({A});
+    EXPECT_FALSE(input.CloseRequested(now));
+    Hold({});
+    input.Update();
+    EXPECT_EQ(input.States(), InputStates{});
+}
+
 TEST_F(SdlInputTest, BackAndStartHeldForASecondAskToClose) {
     using namespace std::chrono_literals;
     PlugIn(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 21, 0);

@@ -58,10 +58,11 @@ TEST_F(SdlVirtualKeysTest, EveryBoundKeyFindsItsPhysicalKeys) {
         {FunctionKey(12), {SDL_SCANCODE_F12}},
         {FunctionKey(13), {SDL_SCANCODE_F13}},
         {vkPause, {SDL_SCANCODE_PAUSE}},
+        {vkEscape, {SDL_SCANCODE_ESCAPE}},
         {Platform(SDLK_SEMICOLON), {SDL_SCANCODE_SEMICOLON}},
         {Platform(SDLK_KP_ENTER), {SDL_SCANCODE_KP_ENTER}},
         {vkNone, {}},
-        {0x1B, {}},  // a code with no physical key here
+        {0x1C, {}},  // a code with no physical key here
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "key 0x" << std::hex << c.key);
@@ -90,7 +91,8 @@ TEST_F(SdlVirtualKeysTest, SdlsKeyNamesGiveTheKeysTheShippedTableWouldName) {
         {"alt+m", ActionKey{LetterKey('M'), true}},
         {"Keypad Enter", ActionKey{Platform(SDLK_KP_ENTER)}},
         {";", ActionKey{Platform(SDLK_SEMICOLON)}},
-        {"Escape", ActionKey{Platform(SDLK_ESCAPE)}},
+        {"Escape", ActionKey{vkEscape}},
+        {"Tab", ActionKey{Platform(SDLK_TAB)}},
         {"Nope", std::nullopt},
         {"", std::nullopt},
         {"Alt+", std::nullopt},
@@ -100,6 +102,25 @@ TEST_F(SdlVirtualKeysTest, SdlsKeyNamesGiveTheKeysTheShippedTableWouldName) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(KeyFromName(c.name), c.key);
     }
+}
+
+TEST_F(SdlVirtualKeysTest, KeysAreLabelledAsAPlayerReadsThem) {
+    const struct {
+        ActionKey key;
+        const char* label;
+    } cases[] = {
+        {{LetterKey('P')}, "P"},
+        {{vkEscape}, "Esc"},
+        {{vkPause}, "Pause"},
+        {{vkReturn, true}, "Alt+Enter"},
+        {{NumpadKey(4)}, "Keypad 4"},
+        {{FunctionKey(13)}, "F13"},
+        {{vk0 + 7}, "7"},
+        {{Platform(SDLK_TAB)}, "Tab"},
+        {{Platform(SDLK_SEMICOLON)}, ";"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KeyLabel(c.key), c.label);
 }
 
 // The physical keys a player's own keys hold states with: a remapped key moves, the key it

@@ -13,6 +13,7 @@
 
 #include "app/HeadlessProgram.h"
 #include "score/HighScoreFile.h"
+#include "score/PlayerBest.h"
 #include "tests/RecordingErrorBox.h"
 #include "tests/ScratchDirectoryTest.h"
 
@@ -26,12 +27,18 @@ class CountingWindow final : public GameWindow {
   public:
     void Redraw() override { ++redraws; }
     void ToggleFullScreen() override { ++switches; }
-    void ShowPaused(bool paused) override { shownPaused = paused; }
+    void ShowOverlay(const Overlay& o) override {
+        overlay = o;
+        shownPaused = o.paused;
+        ++overlays;
+    }
     const std::string& CaptionText() const override { return caption; }
     void ShowLastGame(std::optional<int32_t> score) override { lastGames.push_back(score); }
     int redraws = 0;
     int switches = 0;
     bool shownPaused = false;
+    Overlay overlay;
+    int overlays = 0;
     std::string caption;
     std::vector<std::optional<int32_t>> lastGames;
 };
@@ -116,6 +123,77 @@ TEST_F(LiveLoopTest, TheWindowShowsAGameEndedUntilTheNextStarts) {
     EXPECT_TRUE(Turn());
     EXPECT_EQ(loop_->Ticks(), 4u);
     EXPECT_EQ(window_.lastGames.size(), 2u) << "once for each change";
+}
+
+// The lines of `place` the window was last given, in order.
+std::vector<std::string> LinesAt(const Overlay& overlay, OverlayLine::Place place) {
+    std::vector<std::string> lines;
+    for (const OverlayLine& line : overlay.lines)
+        if (line.place == place) lines.push_back(line.text);
+    return lines;
+}
+
+TEST_F(LiveLoopTest, AGameEndSaysTheScoreAndTheOwnBestKeptApartUntilAKeyOrTheTitle) {
+    using Lines = std::vector<std::string>;
+    const fs::path bestFile = dir_ / PlayerBestFileName;
+    WriteBytes(bestFile, "1000\r\n");
+    loop_->KeepBest(PlayerBest(bestFile), nullptr);
+    GameState& game = program_->game;
+    const auto endGame = [&](int32_t score) {
+        game.Phase = psTopCheck;
+        game.Score = score;
+        game.Board[3][1] = 0;
+        WaitATick();
+        EXPECT_TRUE(Turn({E::FocusGained}));
+        ASSERT_EQ(game.Phase, psGameOver);
+    };
+    endGame(1234);
+    EXPECT_EQ(LinesAt(window_.overlay, OverlayLine::Place::Middle),
+              (Lines{"Game over: 1234", "Your best: 1234, a new best!"}));
+    EXPECT_EQ(ReadBytes(bestFile), "1234\r\n");
+    EXPECT_FALSE(fs::exists(dir_ / HighScoreFileName)) << "score.atb is not touched";
+    EXPECT_EQ(game.HighScore, 0) << "nor the rules' best";
+    // A key at once, still held from the game, leaves it; one after a while takes it away.
+    EXPECT_TRUE(Turn({E::KeyPressed}));
+    EXPECT_FALSE(window_.overlay.Empty());
+    std::this_thread::sleep_for(PlayerNotes::GameOverGrace);
+    EXPECT_TRUE(Turn({E::KeyPressed}));
+    EXPECT_TRUE(window_.overlay.Empty());
+
+    // A lower score: the best stands, and goes with the title.
+    Start();
+    loop_->KeepBest(PlayerBest(bestFile), nullptr);
+    endGame(900);
+    EXPECT_EQ(LinesAt(window_.overlay, OverlayLine::Place::Middle),
+              (Lines{"Game over: 900", "Your best: 1234"}));
+    EXPECT_EQ(ReadBytes(bestFile), "1234\r\n");
+    game.Phase = psGameOver;
+    game.BYC = 50;
+    WaitATick();
+    EXPECT_TRUE(Turn());
+    ASSERT_EQ(game.Phase, psTitle);
+    EXPECT_TRUE(window_.overlay.Empty());
+}
+
+TEST_F(LiveLoopTest, PauseAndMuteSayWhatTheyDidAndTheSoundNoteGoesOfItself) {
+    loop_->Notes() = PlayerNotes("P or Esc");
+    EXPECT_TRUE(Turn({E::FocusGained, E::PauseSwitch}));
+    EXPECT_TRUE(window_.overlay.paused);
+    EXPECT_EQ(LinesAt(window_.overlay, OverlayLine::Place::Middle),
+              (std::vector<std::string>{"PAUSED", "P or Esc to play on"}));
+    EXPECT_TRUE(Turn({E::MuteSwitch}));
+    EXPECT_EQ(LinesAt(window_.overlay, OverlayLine::Place::Top), std::vector<std::string>{"Sound off"});
+    // Paused, the loop still wakes to take the note away.
+    const auto now = TickTimer::Clock::now();
+    EXPECT_LE(loop_->TimeToNext(now), PlayerNotes::SoundTime);
+    std::this_thread::sleep_for(PlayerNotes::SoundTime);
+    EXPECT_TRUE(Turn());
+    EXPECT_EQ(LinesAt(window_.overlay, OverlayLine::Place::Top), std::vector<std::string>{});
+    EXPECT_EQ(loop_->TimeToNext(TickTimer::Clock::now()), TickTimer::Clock::duration::max())
+        << "nothing left to wake for";
+    EXPECT_TRUE(Turn({E::MuteSwitch, E::PauseSwitch}));
+    EXPECT_FALSE(window_.overlay.paused);
+    EXPECT_EQ(LinesAt(window_.overlay, OverlayLine::Place::Top), std::vector<std::string>{"Sound on"});
 }
 
 TEST_F(LiveLoopTest, ThePlayersPauseStopsTheTicksWhateverTheFocusAndTheSameKeyGoesOn) {
