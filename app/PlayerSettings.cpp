@@ -10,17 +10,13 @@
 
 namespace quarnel {
 
-PlayerSettings ReadPlayerSettings(std::FILE* err) {
+PlayerSettings ReadPlayerSettings(const std::optional<std::filesystem::path>& file,
+                                  std::FILE* err) {
     PlayerSettings player;
-    const auto file = SettingsFilePath();
     if (!file) return player;
     std::vector<SettingsProblem> skipped;
     const Settings settings = LoadSettings(*file, skipped);
-    CommandLine& options = player.options;
-    options.window = settings.window.value_or(false);
-    options.scale = settings.integerScale.value_or(false) ? ssInteger : ssFit;
-    options.marks = settings.marks.value_or(false);
-    options.mute = settings.mute.value_or(false);
+    player.options = settings.options;
 
     for (int a = 0; a < KeyActionCount; ++a) {
         const auto action = static_cast<KeyAction>(a);

@@ -10,12 +10,14 @@
 #include "platform/os/ProgramStart.h"
 #include "score/DataDirectory.h"
 #include "score/HighScoreFile.h"
+#include "settings/Settings.h"
 
 int main(int argc, char** argv) {
     using namespace quarnel;
     ConnectStandardStreams();
     const std::vector<std::string> args = ProgramArguments(argc, argv);
-    const auto parsed = ParseCommandLine(args);
+    GivenOptions given;
+    const auto parsed = ParseCommandLine(args, {}, &given);
     if (!parsed) {
         Report(stderr, parsed.error());
         std::fputs("Try 'quarnel --help' for more information.\n", stderr);
@@ -38,9 +40,7 @@ int main(int argc, char** argv) {
     }
     // A trace must not depend on a player's settings: they are for the live game alone.
     if (options.headless) return RunHeadless(options, HighScoreFileName, stderr);
-    const PlayerSettings settings = ReadPlayerSettings(stderr);
-    // Parsed again over the settings, so that what the command line says wins; it was
-    // accepted once and is again.
-    const auto live = ParseCommandLine(args, settings.options);
-    return RunLive(live.value_or(options), settings.keys, HighScoreFileName, stderr);
+    const PlayerSettings settings = ReadPlayerSettings(SettingsFilePath(), stderr);
+    return RunLive(WithSettings(options, given, settings.options), settings.keys,
+                   HighScoreFileName, stderr);
 }

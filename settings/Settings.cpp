@@ -29,19 +29,23 @@ class Reader {
     void Skip(int line, const std::string& what) { Say(line, what + "; skipped"); }
     void Say(int line, const std::string& what) { skipped_.push_back({line, what}); }
 
-    void Bool(const toml::node& node, std::string_view name, std::optional<bool>& to) {
-        if (const auto value = node.value_exact<bool>())
-            to = *value;
-        else
-            Skip(Line(node), "'" + std::string(name) + "' takes true or false");
-    }
-
-    void Scale(const toml::node& node, std::optional<bool>& integer) {
+    // An option's value, read as its row in the table says.
+    void Value(const toml::node& node, const Option& option, std::optional<std::string>& to) {
+        const std::string name(option.setting);
+        if (!option.TakesValue()) {
+            if (const auto value = node.value_exact<bool>())
+                to = *value ? "true" : "false";
+            else
+                Skip(Line(node), "'" + name + "' takes true or false");
+            return;
+        }
         const auto value = node.value_exact<std::string>();
-        if (value && (*value == "fit" || *value == "integer"))
-            integer = *value == "integer";
+        if (value && IsChoice(option, *value))
+            to = *value;
+        else if (!option.choices.empty())
+            Skip(Line(node), "'" + name + "' takes " + ChoicesText(option, "\""));
         else
-            Skip(Line(node), "'scale' takes \"fit\" or \"integer\"");
+            Skip(Line(node), "'" + name + "' takes a text in quotes");
     }
 
     void Keys(const toml::node& node, Settings& to) {
@@ -85,14 +89,8 @@ class Reader {
     void Interpret(const toml::table& table, Settings& to) {
         for (const auto& [key, value] : table) {
             const std::string_view name = key.str();
-            if (name == "window")
-                Bool(value, name, to.window);
-            else if (name == "marks")
-                Bool(value, name, to.marks);
-            else if (name == "mute")
-                Bool(value, name, to.mute);
-            else if (name == "scale")
-                Scale(value, to.integerScale);
+            if (const auto option = OptionOfSetting(name))
+                Value(value, OptionOf(*option), to.options[*option]);
             else if (name == "keys")
                 Keys(value, to);
             else

@@ -50,10 +50,10 @@ TEST(SettingsFileTest, EveryNameIsReadWithTheLinesOfItsKeys) {
         "fullscreen = [\"Alt+Return\", \"F11\"]\n"
         "mute = []\n");
     EXPECT_EQ(p.skipped, std::vector<std::string>{});
-    EXPECT_EQ(p.settings.window, true);
-    EXPECT_EQ(p.settings.integerScale, true);
-    EXPECT_EQ(p.settings.marks, true);
-    EXPECT_EQ(p.settings.mute, false);
+    EXPECT_EQ(p.settings.options[oiWindow], "true");
+    EXPECT_EQ(p.settings.options[oiScale], "integer");
+    EXPECT_EQ(p.settings.options[oiMarks], "true");
+    EXPECT_EQ(p.settings.options[oiMute], "false");
     EXPECT_EQ(p.settings.keys[kaLeft], (Names{{"H", 8}, {"Left", 8}, {"Keypad 4", 9}}));
     EXPECT_EQ(p.settings.keys[kaPause], (Names{{"Space", 10}}));
     EXPECT_EQ(p.settings.keys[kaFullScreen], (Names{{"Alt+Return", 11}, {"F11", 11}}));
@@ -66,7 +66,7 @@ TEST(SettingsFileTest, EveryNameIsReadWithTheLinesOfItsKeys) {
         "\xEF\xBB\xBFmute = true  # \xC3\xA9t\xC3\xA9 \xEF\xBA\xA1\n"
         "[keys]\nleft = [\"\xC3\xB6\", \"\xF0\x9F\x98\x80\"]\n");
     EXPECT_EQ(letters.skipped, std::vector<std::string>{});
-    EXPECT_EQ(letters.settings.mute, true);
+    EXPECT_EQ(letters.settings.options[oiMute], "true");
     EXPECT_EQ(letters.settings.keys[kaLeft], (Names{{"\xC3\xB6", 3}, {"\xF0\x9F\x98\x80", 3}}));
     // Within single quotes an escape is no escape: letters beyond ASCII, backslashes and quotes
     // are taken as they stand, on one line or over several.
@@ -83,7 +83,7 @@ TEST(SettingsFileTest, EveryNameIsReadWithTheLinesOfItsKeys) {
     EXPECT_EQ(literal.settings.keys[kaRight], (Names{{"a\\b\"c''\xC3\xB6'", 3}}));
     EXPECT_EQ(literal.settings.keys[kaDown], (Names{{"\xC3\xA9\\\n\"\"\"", 4}}));
     EXPECT_EQ(literal.settings.keys[kaPause], (Names{{"'\xC3\xB6'\"\"", 7}}));
-    EXPECT_EQ(Parse("scale = \"fit\"").settings.integerScale, false);
+    EXPECT_EQ(Parse("scale = \"fit\"").settings.options[oiScale], "fit");
 }
 
 TEST(SettingsFileTest, WhatIsNotUnderstoodIsSkippedAndSaidOnceAndTheRestKept) {
@@ -166,8 +166,8 @@ TEST(SettingsFileTest, ALineTheParserCannotReadCostsOnlyItself) {
                 << p.skipped[i];
             EXPECT_TRUE(p.skipped[i].ends_with("; skipped")) << p.skipped[i];
         }
-        EXPECT_EQ(p.settings.window, true);
-        EXPECT_EQ(p.settings.mute, true);
+        EXPECT_EQ(p.settings.options[oiWindow], "true");
+        EXPECT_EQ(p.settings.options[oiMute], "true");
         EXPECT_EQ(p.settings.keys[kaLeft], (Names{{"A", c.leftLine}}));
     }
     // A string left open on the first line takes every line with it, each said.
@@ -186,7 +186,7 @@ TEST(SettingsFileTest, AGarbledFileIsReadNoFurtherThanItsFiftiethFault) {
     EXPECT_EQ(p.skipped.back(),
               "q.toml:52: too many lines not understood; this one and the rest "
               "skipped");
-    EXPECT_EQ(p.settings.mute, true);
+    EXPECT_EQ(p.settings.options[oiMute], "true");
 }
 
 class SettingsLoadTest : public test::ScratchDirectoryTest {};
@@ -211,7 +211,7 @@ TEST_F(SettingsLoadTest, AFileThatCannotBeReadGivesNoSettingsAndSaysWhy) {
 
     WriteBytes(dir_ / "good.toml", "mute = true\n");
     skipped.clear();
-    EXPECT_EQ(LoadSettings(dir_ / "good.toml", skipped).mute, true);
+    EXPECT_EQ(LoadSettings(dir_ / "good.toml", skipped).options[oiMute], "true");
     EXPECT_EQ(skipped, Problems{});
 }
 
