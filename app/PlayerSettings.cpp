@@ -25,15 +25,20 @@ PlayerSettings ReadPlayerSettings(const std::optional<std::filesystem::path>& fi
         std::vector<ActionKey> keys;
         for (const KeyName& name : *names) {
             const auto key = KeyFromName(name.name);
-            if (!key)
-                skipped.push_back(
-                    {name.line, "no key is called " + QuotedToken(name.name) + "; skipped"});
-            else if (key->alt && IsHeldAction(action))
+            if (!key) {
+                // A slip of the pen is said with the name most likely meant.
+                const auto closest = ClosestKeyName(name.name);
+                const std::string perhaps =
+                    closest ? " (perhaps " + QuotedToken(*closest) + "?)" : "";
+                skipped.push_back({name.line, "no key is called " + QuotedToken(name.name) +
+                                                  perhaps + "; skipped"});
+            } else if (key->alt && IsHeldAction(action)) {
                 skipped.push_back(
                     {name.line, QuotedToken(name.name) + ": " + std::string(KeyActionName(action)) +
                                     " is held, and takes a key without Alt; skipped"});
-            else
+            } else {
                 keys.push_back(*key);
+            }
         }
         // Keys that all failed leave the action its own rather than none.
         if (!keys.empty() || names->empty()) player.keys.keys[a] = std::move(keys);

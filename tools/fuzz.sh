@@ -11,7 +11,7 @@ if [[ ! $seconds =~ ^[1-9][0-9]*$ ]]; then
     echo "usage: tools/fuzz.sh [SECONDS]" >&2
     exit 2
 fi
-bash tools/install-deps.sh cmake ninja-build clang libclang-rt-14-dev libsdl2-dev libsdl2-mixer-dev libexpected-dev libtomlplusplus-dev
+bash tools/install-deps.sh cmake ninja-build clang libclang-rt-14-dev libsdl2-dev libsdl2-mixer-dev libexpected-dev libtoml11-dev
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DQUARNEL_FUZZ=ON -DQUARNEL_TESTS=OFF -DQUARNEL_WERROR=ON >/dev/null
 cmake --build build-fuzz --target quarnel_fuzzers

@@ -13,7 +13,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-bash "$root/tools/install-deps.sh" cmake ninja-build g++ libsdl2-dev libsdl2-mixer-dev libexpected-dev libtomlplusplus-dev \
+bash "$root/tools/install-deps.sh" cmake ninja-build g++ libsdl2-dev libsdl2-mixer-dev libexpected-dev libtoml11-dev \
     xvfb xdotool openbox x11-utils python3 ltris >&2
 
 if (($#)); then

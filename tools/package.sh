@@ -4,7 +4,7 @@
 # removes the package again. Leaves quarnel_<version>_<arch>.deb in build-deb/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh cmake ninja-build g++ libsdl2-dev libsdl2-mixer-dev libexpected-dev libtomlplusplus-dev dpkg-dev file \
+bash tools/install-deps.sh cmake ninja-build g++ libsdl2-dev libsdl2-mixer-dev libexpected-dev libtoml11-dev dpkg-dev file \
     librsvg2-bin lintian appstream desktop-file-utils groff-base man-db
 
 # The flags a Debian package is built with: fortified, stack-protected, read-only relocations

@@ -13,7 +13,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 base_rev=${PERF_BASE:-82f874f}
 
-bash "$root/tools/install-deps.sh" cmake ninja-build g++ libsdl2-dev libsdl2-mixer-dev libexpected-dev libtomlplusplus-dev \
+bash "$root/tools/install-deps.sh" cmake ninja-build g++ libsdl2-dev libsdl2-mixer-dev libexpected-dev libtoml11-dev \
     libbenchmark-dev python3 >&2
 
 # Build messages go to stderr, leaving stdout to the figures.

@@ -4,7 +4,7 @@
 set -euo pipefail
 here=$PWD
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh cmake ninja-build g++ libsdl2-dev libsdl2-mixer-dev libexpected-dev libtomlplusplus-dev
+bash tools/install-deps.sh cmake ninja-build g++ libsdl2-dev libsdl2-mixer-dev libexpected-dev libtoml11-dev
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARNEL_TESTS=OFF
 cmake --build build-release --target quarnel
 game=$PWD/build-release/quarnel

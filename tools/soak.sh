@@ -9,7 +9,7 @@ if [[ ! $ticks =~ ^[0-9]+$ ]] || ((ticks < 100000)); then
     echo "usage: tools/soak.sh [TICKS], TICKS at least 100000" >&2
     exit 2
 fi
-bash tools/install-deps.sh cmake ninja-build g++ libgtest-dev libsdl2-dev libsdl2-mixer-dev libexpected-dev libtomlplusplus-dev
+bash tools/install-deps.sh cmake ninja-build g++ libgtest-dev libsdl2-dev libsdl2-mixer-dev libexpected-dev libtoml11-dev
 bash tools/build-sanitize.sh quarnel_rules_tests
 log=build-sanitize/soak.log
 start=$(date +%s%N)

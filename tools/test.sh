@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # The X server, window manager, fonts and tools are for the test that plays the live game;
 # librsvg2-bin draws the icons, and the rest checks the manual page and the desktop metadata.
-bash tools/install-deps.sh cmake ninja-build g++ libgtest-dev libsdl2-dev libsdl2-mixer-dev libexpected-dev libtomlplusplus-dev \
+bash tools/install-deps.sh cmake ninja-build g++ libgtest-dev libsdl2-dev libsdl2-mixer-dev libexpected-dev libtoml11-dev \
     libbenchmark-dev xvfb xfonts-base openbox xdotool x11-utils imagemagick librsvg2-bin \
     groff-base man-db appstream desktop-file-utils
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARNEL_WERROR=ON -DQUARNEL_BENCH=ON

@@ -13,7 +13,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh cmake ninja-build clang clang-tidy libgtest-dev libbenchmark-dev \
-    libsdl2-dev libsdl2-mixer-dev libexpected-dev libtomlplusplus-dev git python3
+    libsdl2-dev libsdl2-mixer-dev libexpected-dev libtoml11-dev git python3
 
 if (($#)); then
     build=$1

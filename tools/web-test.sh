@@ -3,7 +3,7 @@
 # node against the native one, and the page in a headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh cmake ninja-build g++ libsdl2-dev libsdl2-mixer-dev libexpected-dev libtomlplusplus-dev chromium
+bash tools/install-deps.sh cmake ninja-build g++ libsdl2-dev libsdl2-mixer-dev libexpected-dev libtoml11-dev chromium
 # The nodejs package brings npm where it comes from its own repository; Debian's has it apart.
 command -v npm >/dev/null || bash tools/install-deps.sh npm
 

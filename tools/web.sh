@@ -18,7 +18,7 @@ cd "$(dirname "$0")/.."
 
 # The native SDL packages are installed for their versions: the web build uses the same.
 bash tools/install-deps.sh cmake ninja-build dpkg-dev emscripten nodejs python3 librsvg2-bin \
-    libsdl2-dev libsdl2-mixer-dev libexpected-dev libtomlplusplus-dev
+    libsdl2-dev libsdl2-mixer-dev libexpected-dev libtoml11-dev
 deps=$(bash tools/web-deps.sh)
 
 export NODE_PATH="/usr/share/nodejs:/usr/lib/nodejs${NODE_PATH:+:$NODE_PATH}"

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 # The native SDL and GoogleTest packages are installed for their versions and sources.
 bash tools/install-deps.sh cmake ninja-build dpkg-dev g++ g++-mingw-w64-x86-64-posix \
-    mingw-w64-tools libsdl2-dev libsdl2-mixer-dev libexpected-dev libtomlplusplus-dev googletest librsvg2-bin \
+    mingw-w64-tools libsdl2-dev libsdl2-mixer-dev libexpected-dev libtoml11-dev googletest librsvg2-bin \
     icoutils nsis zip
 deps=$(bash tools/windows-deps.sh)
 

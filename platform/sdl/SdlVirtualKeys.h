@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,5 +22,9 @@ std::vector<SDL_Scancode> ScancodesOfKey(uint32_t virtualKey);
 // get those, so that "Return" is either Enter key and "Keypad 4" works whatever Num Lock says,
 // as the shipped keys do; any other key is the one that bears its name in the layout.
 std::optional<ActionKey> KeyFromName(std::string_view name);
+
+// The key name that a name SDL does not know was most likely meant as ("Esc": "Escape"), "Alt+"
+// kept: one the name begins, else one a letter or two away; nothing if none is near.
+std::optional<std::string> ClosestKeyName(std::string_view name);
 
 }  // namespace quarnel

@@ -103,6 +103,18 @@ TEST(SettingsFileTest, WhatIsNotUnderstoodIsSkippedAndSaidOnceAndTheRestKept) {
           "q.toml:3: no setting is called 'colour'; skipped",
           "q.toml:4: 'marks' takes true or false; skipped",
           "q.toml:5: 'keys' is a table: [keys], then one line for each action; skipped"}},
+        // Values TOML cannot read, said as what the setting takes rather than as the parser's
+        // fault.
+        {"values without quotes",
+         "marks = yes\n"
+         "scale = integer\n"
+         "mute = \n"
+         "[keys]\n"
+         "left = Left\n",
+         {"q.toml:1: 'marks' takes true or false; skipped",
+          "q.toml:2: 'scale' takes \"fit\" or \"integer\"; skipped",
+          "q.toml:3: 'mute' takes true or false; skipped",
+          "q.toml:5: 'left' takes key names in quotes, as [\"Left\", \"H\"]; skipped"}},
         {"keys of no action, and keys not named in quotes",
          "[keys]\n"
          "jump = [\"Up\"]\n"
@@ -139,6 +151,10 @@ TEST(SettingsFileTest, ALineTheParserCannotReadCostsOnlyItself) {
          5},
         {"bytes that are no UTF-8",
          "window = true\nmute = \"\xff\"\nmute = true\n[keys]\nleft = [\"A\"]\n",
+         {2},
+         5},
+        {"bytes that are no UTF-8 in a comment",
+         "window = true\n# \xff\nmute = true\n[keys]\nleft = [\"A\"]\n",
          {2},
          5},
         {"a bad line that would begin a string",

@@ -82,14 +82,18 @@ TEST_F(PlayerSettingsTest, KeysAreBoundAndWhatIsWrongIsSaidOnce) {
         "[keys]\n"
         "left = [\"A\", \"Nokey\"]\n"
         "down = \"Alt+S\"\n"
-        "right = [\"Nokey\"]\n",
+        "right = [\"Nokey\"]\n"
+        "pause = [\"Esc\"]\n",
         said);
     EXPECT_NE(said.find(":1: 'marks' takes true or false; skipped\n"), std::string::npos) << said;
     EXPECT_NE(said.find(":3: no key is called 'Nokey'; skipped\n"), std::string::npos) << said;
     EXPECT_NE(said.find(":4: 'Alt+S': down is held, and takes a key without Alt; skipped\n"),
               std::string::npos)
         << said;
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 4) << said;
+    EXPECT_NE(said.find(":6: no key is called 'Esc' (perhaps 'Escape'?); skipped\n"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 5) << said;
     EXPECT_EQ(settings.options[oiMarks], std::nullopt);
     EXPECT_EQ(settings.keys.keys[kaLeft].size(), 1u) << "A alone";
     EXPECT_EQ(settings.keys.keys[kaRight], ShippedKeyBindings().keys[kaRight])
