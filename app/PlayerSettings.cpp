@@ -26,12 +26,7 @@ PlayerSettings ReadPlayerSettings(const std::optional<std::filesystem::path>& fi
         for (const KeyName& name : *names) {
             const auto key = KeyFromName(name.name);
             if (!key) {
-                // A slip of the pen is said with the name most likely meant.
-                const auto closest = ClosestKeyName(name.name);
-                const std::string perhaps =
-                    closest ? " (perhaps " + QuotedToken(*closest) + "?)" : "";
-                skipped.push_back({name.line, "no key is called " + QuotedToken(name.name) +
-                                                  perhaps + "; skipped"});
+                skipped.push_back({name.line, *KeyNameProblem(name.name) + "; skipped"});
             } else if (key->alt && IsHeldAction(action)) {
                 skipped.push_back(
                     {name.line, QuotedToken(name.name) + ": " + std::string(KeyActionName(action)) +

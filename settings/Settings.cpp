@@ -272,6 +272,12 @@ class FileReader {
                     return Reader::Takes(OptionOf(*option));
             if (path.size() == 2 && path[0] == "keys" && KeyActionFromName(path[1]))
                 return Reader::KeysTake(path[1]);
+        } else if (key && loc_.iter() != loc_.end() && *loc_.iter() != '\n' &&
+                   *loc_.iter() != '\r' && *loc_.iter() != '#') {
+            const std::string after(before, loc_.iter());
+            return EscapedPath("expected '=' after '" +
+                               after.substr(0, after.find_last_not_of(" \t") + 1) + "', not '" +
+                               std::string(1, *loc_.iter()) + "'");
         }
         return Described(message);
     }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/DisplayPath.h"
 #include "platform/input/VirtualKeys.h"
 
 namespace quarnel {
@@ -162,6 +163,14 @@ std::optional<std::string> ClosestKeyName(std::string_view name) {
     }
     if (!best) return std::nullopt;
     return alt + std::get<4>(*best);
+}
+
+std::optional<std::string> KeyNameProblem(std::string_view name) {
+    if (KeyFromName(name)) return std::nullopt;
+    // A slip of the pen is said with the name most likely meant.
+    const auto closest = ClosestKeyName(name);
+    return "no key is called " + QuotedToken(name) +
+           (closest ? " (perhaps " + QuotedToken(*closest) + "?)" : "");
 }
 
 }  // namespace quarnel

@@ -26,5 +26,8 @@ std::optional<ActionKey> KeyFromName(std::string_view name);
 // The key name that a name SDL does not know was most likely meant as ("Esc": "Escape"), "Alt+"
 // kept: one the name begins, else one a letter or two away; nothing if none is near.
 std::optional<std::string> ClosestKeyName(std::string_view name);
+// What is wrong with a key name, as the player is told it ("no key is called 'Esc' (perhaps
+// 'Escape'?)"); nothing for a name KeyFromName takes.
+std::optional<std::string> KeyNameProblem(std::string_view name);
 
 }  // namespace quarnel

@@ -1,5 +1,10 @@
 #include "platform/sdl/SdlSide.h"
 
+#include <emscripten.h>
+
+#include <string>
+
+#include "platform/sdl/SdlVirtualKeys.h"
 #include "platform/web/BrowserPage.h"
 
 namespace quarnel::side {
@@ -70,3 +75,12 @@ std::launch AsideLaunch() {
 }
 
 }  // namespace quarnel::side
+
+// Key names checked for the page's settings dialog as the player types them, in the words the
+// settings file's are said in: what is wrong with `name`, or nothing. The text lasts until the
+// next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* quarnel_key_problem(const char* name) {
+    static std::string said;
+    said = quarnel::KeyNameProblem(name).value_or("");
+    return said.c_str();
+}
