@@ -190,7 +190,7 @@ class FileReader {
             if (!IsUtf8(lines_[line - 1]))
                 fault = "not UTF-8 text";
             else
-                fault = Guarded(line);
+                fault = Guarded();
             if (fault.empty()) continue;
             if (faults_ == MaxParseFaults) {
                 reader_.Say(line, "too many lines not understood; this one and the rest skipped");
@@ -208,9 +208,9 @@ class FileReader {
 
   private:
     // toml11's parsers throw where they find some faults, rather than returning them.
-    std::string Guarded(int line) {
+    std::string Guarded() {
         try {
-            return Statement(line);
+            return Statement();
         } catch (const toml::exception& e) {
             return Described(e.what());
         } catch (const std::domain_error& e) {
@@ -219,7 +219,7 @@ class FileReader {
     }
 
     // Reads a table's header or a key's line; what is wrong with it, or nothing.
-    std::string Statement(int line) {
+    std::string Statement() {
         const auto before = loc_.iter();
         if (const auto header = lex::parse_array_table_key(loc_)) {
             loc_.reset(before);
@@ -244,7 +244,6 @@ class FileReader {
         const auto inserted =
             lex::insert_nested_key(root_, value, path.begin(), path.end(), key.second);
         if (!inserted) return Described(inserted.unwrap_err());
-        (void)line;
         return {};
     }
 
