@@ -86,11 +86,13 @@
     }
   }
   const rows = document.getElementById('settings-keys');
+  const keyField = (action) => form.elements['keys.' + action];
   for (const a of Actions) {
     const label = document.createElement('label');
     label.textContent = a[1] + ' ';
     const input = document.createElement('input');
-    input.name = a[0];
+    // Named apart from the choices: mute is both a choice and an action.
+    input.name = 'keys.' + a[0];
     input.placeholder = a[2];
     input.size = 24;
     // What is wrong with a name is said beside it as it is typed, in the game's own words.
@@ -120,8 +122,8 @@
     setChoices(settings);
     const keys = settings.keys || {};
     for (const a of Actions) {
-      form.elements[a[0]].value = Array.isArray(keys[a[0]]) ? keys[a[0]].join(', ') : '';
-      check(form.elements[a[0]]);
+      keyField(a[0]).value = Array.isArray(keys[a[0]]) ? keys[a[0]].join(', ') : '';
+      check(keyField(a[0]));
     }
     dialog.showModal();
   }
@@ -135,7 +137,7 @@
       settings[o.setting] = o.kind === 'flag' ? field.checked : field.value;
     }
     for (const a of Actions) {
-      const given = names(form.elements[a[0]].value);
+      const given = names(keyField(a[0]).value);
       if (given.length) settings.keys[a[0]] = given;
     }
     try { localStorage.setItem(Key, JSON.stringify(settings)); } catch (e) {
@@ -146,8 +148,8 @@
   document.getElementById('settings-reset').addEventListener('click', () => {
     setChoices({});
     for (const a of Actions) {
-      form.elements[a[0]].value = '';
-      check(form.elements[a[0]]);
+      keyField(a[0]).value = '';
+      check(keyField(a[0]));
     }
   });
   dialog.addEventListener('close', () => { canvas.focus(); });

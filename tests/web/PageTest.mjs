@@ -318,7 +318,7 @@ async function main() {
     const inDialog = await page.evaluate(() => {
       const f = document.getElementById('settings-form').elements;
       return [document.getElementById('settings').open, f.mute.checked, f.marks.checked,
-              f.pause.value, f.left.value];
+              f['keys.pause'].value, f['keys.left'].value];
     });
     check(JSON.stringify(inDialog) === JSON.stringify([true, true, false, 'Q', '']),
           'the settings dialog shows what is kept', JSON.stringify(inDialog));
@@ -326,14 +326,14 @@ async function main() {
     check(await page.evaluate(() => Module.quarnelOptions.map((o) => o.setting).join()) ===
           'mute,marks', 'the dialog shows the choices of the table of options');
     const problemOf = () => page.evaluate(
-        () => document.querySelector('#settings-form input[name=pause]').nextElementSibling.textContent);
-    await page.type('#settings-form input[name=pause]', ', Esc');
-    await waitFor(page, () => document.querySelector('#settings-form input[name=pause]')
+        () => document.querySelector('#settings-form input[name="keys.pause"]').nextElementSibling.textContent);
+    await page.type('#settings-form input[name="keys.pause"]', ', Esc');
+    await waitFor(page, () => document.querySelector('#settings-form input[name="keys.pause"]')
                       .nextElementSibling.textContent !== '', null, 'a key name not known is said');
     check(await problemOf() === "no key is called 'Esc' (perhaps 'Escape'?)",
           'beside the field, with the name most likely meant', await problemOf());
-    await page.type('#settings-form input[name=pause]', 'ape');
-    await waitFor(page, () => document.querySelector('#settings-form input[name=pause]')
+    await page.type('#settings-form input[name="keys.pause"]', 'ape');
+    await waitFor(page, () => document.querySelector('#settings-form input[name="keys.pause"]')
                       .nextElementSibling.textContent === '', null, 'a known name is not said');
     await page.click('#settings-form button[value=cancel]');
     // Saved, the settings' mute is applied at once: the sound, heard since the button, goes off.
