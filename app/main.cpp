@@ -41,6 +41,6 @@ int main(int argc, char** argv) {
     // A trace must not depend on a player's settings: they are for the live game alone.
     if (options.headless) return RunHeadless(options, HighScoreFileName, stderr);
     const PlayerSettings settings = ReadPlayerSettings(SettingsFilePath(), stderr);
-    return RunLive(WithSettings(options, given, settings.options), settings.keys,
-                   HighScoreFileName, stderr);
+    return RunLive(WithSettings(options, given, settings.options), settings.keys, HighScoreFileName,
+                   stderr);
 }

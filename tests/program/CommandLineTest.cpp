@@ -168,10 +168,10 @@ TEST(CommandLineTest, EveryOptionOfTheTableIsParsedAndShown) {
         const std::string flag(option.flag);
         if (option.TakesValue()) {
             EXPECT_EQ(ParseCommandLine(args).error(), "'" + flag + "' needs a value");
-            const std::string value = option.choices.empty()
-                                          ? "7"
-                                          : std::string(option.choices.substr(
-                                                0, option.choices.find('|')));
+            const std::string value =
+                option.choices.empty()
+                    ? "7"
+                    : std::string(option.choices.substr(0, option.choices.find('|')));
             args.push_back(value);
             GivenOptions given;
             EXPECT_TRUE(ParseCommandLine(args, {}, &given)) << testing::PrintToString(args);
