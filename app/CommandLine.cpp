@@ -18,41 +18,12 @@ bool ParseDigits(const std::string& text, Int& value) {
 }  // namespace
 
 std::string UsageText() {
-    return "Usage: quarnel [--window] [--scale fit|integer] [--seed N] [--replay FILE]\n"
-           "               [--record FILE] [--tick-log FILE] [--data-dir DIR|xdg] [--marks]\n"
-           "               [--mute]\n"
-           "       quarnel --headless --replay FILE [--seed N] [--ticks N]\n"
-           "               [--trace FILE|- [--trace-draws]] [--frames DIR] [--marks]\n"
-           "               [--data-dir DIR|xdg]\n"
-           "       quarnel -h|--help | -V|--version\n"
+    return std::string(OptionSynopsis) +
            "\n"
            "Plays Quarnel full screen. With --headless, plays a recorded game without a\n"
            "window, sound or waiting, and can write one line of game state per tick.\n"
-           "\n"
-           "  --window        play in a window instead of full screen (Alt+Enter switches)\n"
-           "  --scale fit|integer\n"
-           "                  fit: the picture as large as fits (the default); integer:\n"
-           "                  the largest whole multiple of 640 x 480 that fits, centred\n"
-           "  --mute          start with the sound off (M switches it)\n"
-           "  --seed N        seed of the piece generator (0..4294967295); default: the\n"
-           "                  replay's seed line, else the time of day\n"
-           "  --replay FILE   the held inputs, tick by tick; in the live game the\n"
-           "                  recording is shown first and the player takes over at its end\n"
-           "  --record FILE   write the game as it is played to FILE, as a replay\n"
-           "  --tick-log FILE write when each tick came, with its caption, and when the game\n"
-           "                  paused, without the focus or by the player: for measuring\n"
-           "                  and testing\n"
-           "  --marks         mark each colour of block with a shape of its own (a dot on\n"
-           "                  red, a ring on yellow, a bar on blue), to tell them apart\n"
-           "                  without colour\n" +
-           std::string(DataDirHelp()) +
-           "  --headless      run without window and sound, as fast as possible\n"
-           "  --ticks N       run exactly N ticks, holding nothing past the replay's end\n"
-           "  --trace FILE    write the trace to FILE, or to standard output for -\n"
-           "  --trace-draws   add the pictures each frame draws to the trace\n"
-           "  --frames DIR    write each tick's frame as DIR/000001.bmp, DIR/000002.bmp...\n"
-           "  -h, --help      show this text\n"
-           "  -V, --version   show the version and the licence\n"
+           "\n" +
+           std::string(OptionList) +
            "\n"
            "The best score is read from and written to score.atb in the current directory.\n"
            "On a game controller, Back and Start held together for a second close the game.\n"
@@ -74,8 +45,90 @@ std::string VersionText() {
 
 namespace {
 
-bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
-    bool scaleGiven = false;
+// Sets what the option means in `out`; the value is already known to be one of its choices.
+// A flag's value is "true", or "false" from the settings file. False, with `error` naming the
+// option as `name`, for a value it cannot take.
+bool StoreOption(OptionId id, const std::string& value, const std::string& name, CommandLine& out,
+                 std::string& error) {
+    const bool on = value != "false";
+    switch (id) {
+        case oiHelp:
+            out.help = on;
+            break;
+        case oiVersion:
+            out.version = on;
+            break;
+        case oiHeadless:
+            out.headless = on;
+            break;
+        case oiTraceDraws:
+            out.traceDraws = on;
+            break;
+        case oiMarks:
+            out.marks = on;
+            break;
+        case oiWindow:
+            out.window = on;
+            break;
+        case oiMute:
+            out.mute = on;
+            break;
+        case oiShortTaps:
+            out.shortTaps = on;
+            break;
+        case oiScale:
+            out.scale = value == "integer" ? ssInteger : ssFit;
+            break;
+        case oiReplay:
+            out.replay = value;
+            break;
+        case oiTrace:
+            out.trace = value;
+            break;
+        case oiRecord:
+            out.record = value;
+            break;
+        case oiTickLog:
+            out.tickLog = value;
+            break;
+        case oiDataDir:
+            if (value.empty())
+                error = "'" + name + "' needs a directory name, or xdg";
+            else
+                out.dataDir = value;
+            break;
+        case oiFrames:
+            if (value.empty())
+                error = "'" + name + "' needs a directory name";
+            else
+                out.frames = value;
+            break;
+        case oiSeed: {
+            uint32_t seed = 0;
+            if (!ParseDigits(value, seed))
+                error = "'" + name + "' takes a number from 0 to 4294967295, not '" + value + "'";
+            else
+                out.seed = seed;
+            break;
+        }
+        case oiTicks: {
+            uint64_t ticks = 0;
+            if (!ParseDigits(value, ticks))
+                error = "'" + name + "' takes a whole number of ticks, not '" + value + "'";
+            else
+                out.ticks = ticks;
+            break;
+        }
+        case OptionCount:
+            break;
+    }
+    return error.empty();
+}
+
+// One walk over the arguments, each looked up in the table; then what the table says must
+// hold together.
+bool Parse(const std::vector<std::string>& args, CommandLine& out, GivenOptions& given,
+           std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
         std::optional<std::string> inlineValue;
@@ -83,124 +136,60 @@ bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& 
             inlineValue = name.substr(eq + 1);
             name.resize(eq);
         }
-        auto flag = [&](bool& target) {
+        const auto id = OptionNamed(name);
+        if (!id) {
+            error = "unknown argument '" + args[i] + "'";
+            return false;
+        }
+        const Option& option = OptionOf(*id);
+        std::string value = "true";
+        if (!option.TakesValue()) {
             if (inlineValue) {
                 error = "'" + name + "' takes no value";
                 return false;
             }
-            target = true;
-            return true;
-        };
-        auto value = [&](std::string& target) {
+        } else {
+            if (given[*id]) {
+                error = "'" + name + "' is given twice";
+                return false;
+            }
             if (inlineValue) {
-                target = *inlineValue;
+                value = *inlineValue;
             } else if (i + 1 < args.size()) {
-                target = args[++i];
+                value = args[++i];
             } else {
                 error = "'" + name + "' needs a value";
                 return false;
             }
-            return true;
-        };
-        auto once = [&](bool given) {
-            if (given) error = "'" + name + "' is given twice";
-            return !given;
-        };
-        std::string text;
-        if (name == "--help" || name == "-h") {
-            if (!flag(out.help)) return false;
-        } else if (name == "--version" || name == "-V") {
-            if (!flag(out.version)) return false;
-        } else if (name == "--data-dir") {
-            if (!once(out.dataDir.has_value()) || !value(text)) return false;
-            if (text.empty()) {
-                error = "'--data-dir' needs a directory name, or xdg";
+            if (!IsChoice(option, value)) {
+                error = "'" + name + "' takes " + ChoicesText(option, "") + ", not '" + value + "'";
                 return false;
             }
-            out.dataDir = text;
-        } else if (name == "--scale") {
-            if (!once(scaleGiven) || !value(text)) return false;
-            if (text != "fit" && text != "integer") {
-                error = "'--scale' takes fit or integer, not '" + text + "'";
-                return false;
-            }
-            out.scale = text == "fit" ? ssFit : ssInteger;
-            scaleGiven = true;
-        } else if (name == "--headless") {
-            if (!flag(out.headless)) return false;
-        } else if (name == "--replay") {
-            if (!once(out.replay.has_value()) || !value(text)) return false;
-            out.replay = text;
-        } else if (name == "--trace") {
-            if (!once(out.trace.has_value()) || !value(text)) return false;
-            out.trace = text;
-        } else if (name == "--trace-draws") {
-            if (!flag(out.traceDraws)) return false;
-        } else if (name == "--frames") {
-            if (!once(out.frames.has_value()) || !value(text)) return false;
-            if (text.empty()) {
-                error = "'--frames' needs a directory name";
-                return false;
-            }
-            out.frames = text;
-        } else if (name == "--marks") {
-            if (!flag(out.marks)) return false;
-        } else if (name == "--window") {
-            if (!flag(out.window)) return false;
-        } else if (name == "--mute") {
-            if (!flag(out.mute)) return false;
-        } else if (name == "--record") {
-            if (!once(out.record.has_value()) || !value(text)) return false;
-            out.record = text;
-        } else if (name == "--tick-log") {
-            if (!once(out.tickLog.has_value()) || !value(text)) return false;
-            out.tickLog = text;
-        } else if (name == "--seed") {
-            uint32_t seed = 0;
-            if (!once(out.seed.has_value()) || !value(text)) return false;
-            if (!ParseDigits(text, seed)) {
-                error = "'--seed' takes a number from 0 to 4294967295, not '" + text + "'";
-                return false;
-            }
-            out.seed = seed;
-        } else if (name == "--ticks") {
-            uint64_t ticks = 0;
-            if (!once(out.ticks.has_value()) || !value(text)) return false;
-            if (!ParseDigits(text, ticks)) {
-                error = "'--ticks' takes a whole number of ticks, not '" + text + "'";
-                return false;
-            }
-            out.ticks = ticks;
-        } else {
-            error = "unknown argument '" + args[i] + "'";
+        }
+        if (!StoreOption(*id, value, name, out, error)) return false;
+        given.set(*id);
+    }
+    if (out.help || out.version) return true;
+    for (const Option& option : Options) {
+        if (!given[option.id]) continue;
+        const std::string named = "'" + std::string(option.flag) + "' ";
+        if (out.headless && !(option.modes & omHEADLESS)) {
+            error = named + "is for the live game, not '--headless'";
+            return false;
+        }
+        if (!out.headless && !(option.modes & omLIVE)) {
+            error = named + "needs '--headless'";
             return false;
         }
     }
-    if (out.help || out.version) return true;
-    auto onlyWith = [&](bool given, const char* option, bool allowed, const char* needs) {
-        if (given && !allowed) error = std::string("'") + option + "' " + needs;
-        return !given || allowed;
-    };
-    const char* headlessOnly = "needs '--headless'";
-    const char* liveOnly = "is for the live game, not '--headless'";
-    if (!onlyWith(out.ticks.has_value(), "--ticks", out.headless, headlessOnly) ||
-        !onlyWith(out.trace.has_value(), "--trace", out.headless, headlessOnly) ||
-        !onlyWith(out.traceDraws, "--trace-draws", out.headless, headlessOnly) ||
-        !onlyWith(out.frames.has_value(), "--frames", out.headless, headlessOnly) ||
-        !onlyWith(out.window, "--window", !out.headless, liveOnly) ||
-        !onlyWith(out.mute, "--mute", !out.headless, liveOnly) ||
-        !onlyWith(scaleGiven, "--scale", !out.headless, liveOnly) ||
-        !onlyWith(out.record.has_value(), "--record", !out.headless, liveOnly) ||
-        !onlyWith(out.tickLog.has_value(), "--tick-log", !out.headless, liveOnly))
-        return false;
-    if (!out.headless) return true;
-    if (!out.replay) {
-        error = "'--headless' needs '--replay FILE'";
-        return false;
-    }
-    if (out.traceDraws && !out.trace) {
-        error = "'--trace-draws' needs '--trace FILE'";
-        return false;
+    for (const Option& option : Options) {
+        if (!given[option.id] || option.needs.empty()) continue;
+        const Option& needed = OptionOf(*OptionNamed(option.needs));
+        if (!given[needed.id]) {
+            error = "'" + std::string(option.flag) + "' needs '" + std::string(needed.flag) + " " +
+                    std::string(needed.argument) + "'";
+            return false;
+        }
     }
     return true;
 }
@@ -208,10 +197,24 @@ bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& 
 }  // namespace
 
 Expected<CommandLine, std::string> ParseCommandLine(const std::vector<std::string>& args,
-                                                    const CommandLine& defaults) {
+                                                    const CommandLine& defaults,
+                                                    GivenOptions* given) {
     CommandLine options = defaults;
+    GivenOptions named;
     std::string error;
-    if (!Parse(args, options, error)) return Unexpected(error);
+    if (!Parse(args, options, named, error)) return Unexpected(error);
+    if (given) *given = named;
+    return options;
+}
+
+CommandLine WithSettings(CommandLine options, const GivenOptions& given,
+                         const OptionValues& settings) {
+    for (const Option& option : Options) {
+        const auto& value = settings[option.id];
+        std::string unused;
+        if (value && !given[option.id] && IsChoice(option, *value))
+            StoreOption(option.id, *value, std::string(option.flag), options, unused);
+    }
     return options;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <array>
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/Expected.h"
+#include "settings/Options.h"
 
 namespace quarnel {
 
@@ -34,14 +37,28 @@ struct CommandLine {
     std::optional<std::string> record;
     std::optional<std::string> tickLog;
     bool mute = false;
+    // A press let go before the tick that reads it counts in that tick.
+    bool shortTaps = true;
 
     bool operator==(const CommandLine&) const = default;
 };
 
+// The options the arguments name.
+using GivenOptions = std::bitset<OptionCount>;
+// An option's value as the settings file gives it, in the form its flag takes ("true" or
+// "false" for a flag); nothing where the file leaves it out.
+using OptionValues = std::array<std::optional<std::string>, OptionCount>;
+
 // Accepts "--name value" and "--name=value"; a usage error says which argument is wrong. What
-// the arguments leave out is as in `defaults` (the player's settings, for the live game).
+// the arguments leave out is as in `defaults`; `given`, if asked for, says what they name.
 Expected<CommandLine, std::string> ParseCommandLine(const std::vector<std::string>& args,
-                                                    const CommandLine& defaults = {});
+                                                    const CommandLine& defaults = {},
+                                                    GivenOptions* given = nullptr);
+
+// `options` with each value of the settings that the arguments left out: what the command
+// line says wins.
+CommandLine WithSettings(CommandLine options, const GivenOptions& given,
+                         const OptionValues& settings);
 
 std::string UsageText();
 // What --version prints: name and version, copyright and licence.

@@ -124,7 +124,7 @@ int RunLive(const CommandLine& options, const PlayerSettings& settings,
         SdlImageList& pictures = p.pictures.emplace(surface, decoding.get());
         if (const SurfacePtr icon = PaintIcon(pictures, AppIcon)) window.SetIcon(*icon);
         SdlInput& devices = p.devices.emplace(keys, window.Handle());
-        devices.SetShortTaps(settings.shortTaps);
+        devices.SetShortTaps(options.shortTaps);
         ReplayThenPlayer& input = p.input.emplace(devices, options.replay ? &p.replay : nullptr);
 
         SdlErrorBox& errors = p.errors.emplace(window.Handle());

@@ -11,18 +11,13 @@
 
 namespace quarnel {
 
-PlayerSettings ReadPlayerSettings(std::FILE* err) {
+PlayerSettings ReadPlayerSettings(const std::optional<std::filesystem::path>& file,
+                                  std::FILE* err) {
     PlayerSettings player;
-    const auto file = SettingsFilePath();
     if (!file) return player;
     std::vector<SettingsProblem> skipped;
     const Settings settings = LoadSettings(*file, skipped);
-    CommandLine& options = player.options;
-    options.window = settings.window.value_or(false);
-    options.scale = settings.integerScale.value_or(false) ? ssInteger : ssFit;
-    options.marks = settings.marks.value_or(false);
-    options.mute = settings.mute.value_or(false);
-    player.shortTaps = settings.shortTaps.value_or(true);
+    player.options = settings.options;
 
     for (int a = 0; a < KeyActionCount; ++a) {
         const auto action = static_cast<KeyAction>(a);
@@ -31,15 +26,15 @@ PlayerSettings ReadPlayerSettings(std::FILE* err) {
         std::vector<ActionKey> keys;
         for (const KeyName& name : *names) {
             const auto key = KeyFromName(name.name);
-            if (!key)
-                skipped.push_back(
-                    {name.line, "no key is called " + QuotedToken(name.name) + "; skipped"});
-            else if (key->alt && IsHeldAction(action))
+            if (!key) {
+                skipped.push_back({name.line, *KeyNameProblem(name.name) + "; skipped"});
+            } else if (key->alt && IsHeldAction(action)) {
                 skipped.push_back(
                     {name.line, QuotedToken(name.name) + ": " + std::string(KeyActionName(action)) +
                                     " is held, and takes a key without Alt; skipped"});
-            else
+            } else {
                 keys.push_back(*key);
+            }
         }
         // Keys that all failed leave the action its own rather than none.
         if (!keys.empty() || names->empty()) player.keys.keys[a] = std::move(keys);

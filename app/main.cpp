@@ -13,12 +13,14 @@
 #include "score/DataDirectory.h"
 #include "score/HighScoreFile.h"
 #include "score/PlayerBest.h"
+#include "settings/Settings.h"
 
 int main(int argc, char** argv) {
     using namespace quarnel;
     ConnectStandardStreams();
     const std::vector<std::string> args = ProgramArguments(argc, argv);
-    const auto parsed = ParseCommandLine(args);
+    GivenOptions given;
+    const auto parsed = ParseCommandLine(args, {}, &given);
     if (!parsed) {
         Report(stderr, parsed.error());
         std::fputs("Try 'quarnel --help' for more information.\n", stderr);
@@ -41,12 +43,10 @@ int main(int argc, char** argv) {
     }
     // A trace must not depend on a player's settings: they are for the live game alone.
     if (options.headless) return RunHeadless(options, HighScoreFileName, stderr);
-    const PlayerSettings settings = ReadPlayerSettings(stderr);
-    // Parsed again over the settings, so that what the command line says wins; it was
-    // accepted once and is again.
-    const auto live = ParseCommandLine(args, settings.options);
+    const PlayerSettings settings = ReadPlayerSettings(SettingsFilePath(), stderr);
     // The player's own best is kept with the best score, where the player's games are kept.
     const auto bestFile =
         options.dataDir ? std::optional<std::filesystem::path>(PlayerBestFileName) : std::nullopt;
-    return RunLive(live.value_or(options), settings, HighScoreFileName, bestFile, stderr);
+    return RunLive(WithSettings(options, given, settings.options), settings, HighScoreFileName,
+                   bestFile, stderr);
 }

@@ -39,13 +39,14 @@ endif()
 # The manual page and the changelog, compressed as Debian keeps them; -n leaves the time out,
 # so the same source gives the same bytes.
 find_program(QUARNEL_GZIP gzip REQUIRED)
-foreach(source IN ITEMS ${QUARNEL_MAN_PAGE} ${CMAKE_CURRENT_SOURCE_DIR}/data/changelog)
-    cmake_path(GET source FILENAME doc)
+# The page is the one made from the table of options (CMakeLists.txt).
+foreach(doc IN ITEMS ${QUARNEL_GENERATED}/quarnel.6 ${CMAKE_CURRENT_SOURCE_DIR}/data/changelog)
+    get_filename_component(name ${doc} NAME)
     add_custom_command(
-        OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${doc}.gz
-        COMMAND ${QUARNEL_GZIP} -9n -c ${source} > ${CMAKE_CURRENT_BINARY_DIR}/${doc}.gz
-        DEPENDS ${source}
-        COMMENT "Compressing ${doc}")
+        OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}.gz
+        COMMAND ${QUARNEL_GZIP} -9n -c ${doc} > ${CMAKE_CURRENT_BINARY_DIR}/${name}.gz
+        DEPENDS ${doc}
+        COMMENT "Compressing ${name}")
 endforeach()
 add_custom_target(quarnel_docs ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/quarnel.6.gz
                                            ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)

@@ -1,11 +1,11 @@
 #include "settings/Settings.h"
 
-#include <toml++/toml.h>
+#include <toml.hpp>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -18,9 +18,18 @@ namespace {
 
 // A settings file is a few lines; anything much larger is not one.
 constexpr uint64_t MaxSettingsBytes = 64 * 1024;
-// Each line the parser cannot read costs a parse of the file: past this many the file is
-// garbled rather than mistyped, and is read no further.
+// Past this many lines not understood the file is garbled rather than mistyped, and is read
+// no further.
 constexpr int MaxParseFaults = 50;
+
+// toml11's value, its tables in the order of their keys, so that what is said of one line is
+// said in the same order each time.
+using Value = toml::basic_value<toml::discard_comments, std::map, std::vector>;
+using Table = Value::table_type;
+
+int LineOf(const Value& value) {
+    return static_cast<int>(value.location().line());
+}
 
 class Reader {
   public:
@@ -28,81 +37,75 @@ class Reader {
 
     void Skip(int line, const std::string& what) { Say(line, what + "; skipped"); }
     void Say(int line, const std::string& what) { skipped_.push_back({line, what}); }
+    std::size_t Count() const { return skipped_.size(); }
 
-    void Bool(const toml::node& node, std::string_view name, std::optional<bool>& to) {
-        if (const auto value = node.value_exact<bool>())
-            to = *value;
-        else
-            Skip(Line(node), "'" + std::string(name) + "' takes true or false");
+    // What an option's setting takes, as the player is told it.
+    static std::string Takes(const Option& option) {
+        const std::string name = "'" + std::string(option.setting) + "' takes ";
+        if (!option.TakesValue()) return name + "true or false";
+        if (!option.choices.empty()) return name + ChoicesText(option, "\"");
+        return name + "a text in quotes";
+    }
+    static std::string KeysTake(std::string_view action) {
+        return "'" + std::string(action) + "' takes key names in quotes, as [\"Left\", \"H\"]";
     }
 
-    void Scale(const toml::node& node, std::optional<bool>& integer) {
-        const auto value = node.value_exact<std::string>();
-        if (value && (*value == "fit" || *value == "integer"))
-            integer = *value == "integer";
+    // An option's value, read as its row in the table says.
+    void OptionValue(const Value& node, const Option& option, std::optional<std::string>& to) {
+        // A choice of true or false is a TOML boolean in the file, as a flag's is.
+        const bool boolean = !option.TakesValue() || option.choices == "true|false";
+        if (boolean && node.is_boolean())
+            to = node.as_boolean() ? "true" : "false";
+        else if (option.TakesValue() && node.is_string() && IsChoice(option, node.as_string().str))
+            to = node.as_string().str;
         else
-            Skip(Line(node), "'scale' takes \"fit\" or \"integer\"");
+            Skip(LineOf(node), Takes(option));
     }
 
-    void Keys(const toml::node& node, Settings& to) {
-        const toml::table* table = node.as_table();
-        if (!table) {
-            Skip(Line(node), "'keys' is a table: [keys], then one line for each action");
+    void Keys(const Value& node, Settings& to) {
+        if (!node.is_table()) {
+            Skip(LineOf(node), "'keys' is a table: [keys], then one line for each action");
             return;
         }
-        for (const auto& [name, value] : *table) {
-            const auto action = KeyActionFromName(name.str());
+        for (const auto& [name, value] : node.as_table()) {
+            const auto action = KeyActionFromName(name);
             if (!action) {
-                Skip(Line(value), "no action is called " + QuotedToken(name.str()) +
-                                      "; the actions are left, right, down, anticlockwise, "
-                                      "clockwise, mute, pause and fullscreen");
+                Skip(LineOf(value), "no action is called " + QuotedToken(name) +
+                                        "; the actions are left, right, down, anticlockwise, "
+                                        "clockwise, mute, pause and fullscreen");
                 continue;
             }
             std::vector<KeyName> keys;
-            const auto add = [&](const toml::node& key) {
-                if (const auto text = key.value_exact<std::string>()) {
-                    keys.push_back({*text, Line(key)});
-                    return true;
-                }
-                return false;
+            const auto add = [&](const Value& key) {
+                if (!key.is_string()) return false;
+                keys.push_back({key.as_string().str, LineOf(key)});
+                return true;
             };
             bool understood = true;
-            if (const toml::array* list = value.as_array()) {
-                for (const toml::node& key : *list)
+            if (value.is_array()) {
+                for (const Value& key : value.as_array())
                     understood = add(key) && understood;
             } else {
                 understood = add(value);
             }
             if (!understood) {
-                Skip(Line(value), "'" + std::string(name.str()) +
-                                      "' takes key names in quotes, as [\"Left\", \"H\"]");
+                Skip(LineOf(value), KeysTake(name));
                 continue;
             }
             to.keys[*action] = std::move(keys);
         }
     }
 
-    void Interpret(const toml::table& table, Settings& to) {
-        for (const auto& [key, value] : table) {
-            const std::string_view name = key.str();
-            if (name == "window")
-                Bool(value, name, to.window);
-            else if (name == "marks")
-                Bool(value, name, to.marks);
-            else if (name == "mute")
-                Bool(value, name, to.mute);
-            else if (name == "short_taps")
-                Bool(value, name, to.shortTaps);
-            else if (name == "scale")
-                Scale(value, to.integerScale);
+    void Interpret(const Table& table, Settings& to) {
+        for (const auto& [name, value] : table) {
+            if (const auto option = OptionOfSetting(name))
+                OptionValue(value, OptionOf(*option), to.options[*option]);
             else if (name == "keys")
                 Keys(value, to);
             else
-                Skip(Line(value), "no setting is called " + QuotedToken(name));
+                Skip(LineOf(value), "no setting is called " + QuotedToken(name));
         }
     }
-
-    static int Line(const toml::node& node) { return static_cast<int>(node.source().begin.line); }
 
   private:
     std::vector<SettingsProblem>& skipped_;
@@ -133,98 +136,183 @@ std::optional<std::pair<char32_t, std::size_t>> DecodeUtf8(std::string_view text
     return std::pair{cp, length};
 }
 
-// The string of many lines a line of the file begins in, if any.
-enum class OpenString : uint8_t { None, Basic, Literal };
-
-// The line with every character beyond ASCII written as a TOML escape: the same text within
-// double quotes, and outside them in comments or where TOML allows no such character anyway.
-// toml++ 3.3 misreads some such characters where it looks for blanks, which it is then never
-// given. An escape means nothing within single quotes, so such a string is given as the same
-// text within double quotes. `open` is the string the line begins in, and then the one it
-// ends in. Nothing for a line that is not UTF-8.
-std::optional<std::string> Escaped(std::string_view line, OpenString& open) {
-    enum class In : uint8_t { Nothing, Basic, Literal, ManyBasic, ManyLiteral, Comment };
-    In in = open == OpenString::Basic     ? In::ManyBasic
-            : open == OpenString::Literal ? In::ManyLiteral
-                                          : In::Nothing;
-    const auto run = [&](std::size_t i, char quote) {
-        std::size_t n = 0;
-        while (i + n < line.size() && line[i + n] == quote)
-            ++n;
-        return n;
-    };
-    std::string out;
-    out.reserve(line.size());
+bool IsUtf8(std::string_view line) {
     for (std::size_t i = 0; i < line.size();) {
-        const char c = line[i];
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            const auto decoded = DecodeUtf8(line.substr(i));
-            if (!decoded) return std::nullopt;
-            char escape[12];
-            const auto cp = static_cast<unsigned long>(decoded->first);
-            std::snprintf(escape, sizeof escape, cp > 0xFFFF ? "\\U%08lX" : "\\u%04lX", cp);
-            out += escape;
+        if (static_cast<unsigned char>(line[i]) < 0x80) {
+            ++i;
+        } else if (const auto decoded = DecodeUtf8(line.substr(i))) {
             i += decoded->second;
-            continue;
+        } else {
+            return false;
         }
-        std::size_t quotes = 0;
-        switch (in) {
-            case In::Nothing:
-                if (c == '#') in = In::Comment;
-                if (c != '"' && c != '\'') break;
-                quotes = run(i, c) >= 3 ? 3 : 1;
-                out.append(quotes, '"');
-                i += quotes;
-                if (c == '"')
-                    in = quotes == 3 ? In::ManyBasic : In::Basic;
-                else
-                    in = quotes == 3 ? In::ManyLiteral : In::Literal;
-                continue;
-            case In::Basic:
-            case In::ManyBasic:
-                // An escape's second character is never the string's end.
-                if (c == '\\' && i + 1 < line.size() &&
-                    static_cast<unsigned char>(line[i + 1]) < 0x80) {
-                    out += line.substr(i, 2);
-                    i += 2;
-                    continue;
-                }
-                if (c != '"') break;
-                // Up to two quotes may stand just within the closing three.
-                quotes = in == In::Basic ? 1 : run(i, c);
-                out.append(quotes, '"');
-                i += quotes;
-                if (in == In::Basic || quotes >= 3) in = In::Nothing;
-                continue;
-            case In::Literal:
-            case In::ManyLiteral: {
-                // Within double quotes these would be an escape or the string's end.
-                if (c == '\\' || c == '"') {
-                    out += '\\';
-                    break;
-                }
-                if (c != '\'') break;
-                // Up to two quotes may stand just within the closing three.
-                quotes = in == In::Literal ? 1 : run(i, c);
-                i += quotes;
-                const std::size_t closing = in == In::Literal ? 1 : quotes >= 3 ? 3 : 0;
-                out.append(quotes - closing, '\'');
-                out.append(closing, '"');
-                if (closing > 0) in = In::Nothing;
-                continue;
-            }
-            case In::Comment:
-                break;
-        }
-        out += c;
-        ++i;
     }
-    open = in == In::ManyBasic     ? OpenString::Basic
-           : in == In::ManyLiteral ? OpenString::Literal
-                                   : OpenString::None;
-    return out;
+    return true;
 }
 
+// toml11's message as one line for a player: what is wrong, and what it found instead.
+std::string Described(const std::string& message) {
+    std::string what = message.substr(0, message.find('\n'));
+    if (what.starts_with("[error] ")) what.erase(0, 8);
+    if (what.starts_with("toml::")) what.erase(0, 6);
+    // The name of the parser's own function is nothing to a player.
+    if (const auto colon = what.find(": ");
+        colon != std::string::npos &&
+        what.find_first_not_of("abcdefghijklmnopqrstuvwxyz_") == colon)
+        what.erase(0, colon + 2);
+    if (const auto mark = message.find("^--- "); mark != std::string::npos) {
+        const std::string found = message.substr(mark + 5, message.find('\n', mark) - mark - 5);
+        if (found != "here") what += ": " + found;
+    }
+    return EscapedPath(what);
+}
+
+namespace lex = toml::detail;
+
+// The file read once, statement by statement, with toml11's own parsers: a line it cannot read
+// is said and skipped, and the reading goes on with the next line.
+class FileReader {
+  public:
+    FileReader(std::string_view text, Reader& reader)
+        : loc_("quarnel.toml", std::string(text)), text_(text), reader_(reader) {
+        for (std::size_t start = 0; start <= text.size();) {
+            const std::size_t end = std::min(text.find('\n', start), text.size());
+            lines_.push_back(text.substr(start, end - start));
+            start = end + 1;
+        }
+    }
+
+    Table Read() {
+        while (loc_.iter() != loc_.end()) {
+            lex::lex_ws::invoke(loc_);
+            lex::lex_comment::invoke(loc_);
+            if (lex::lex_newline::invoke(loc_) || loc_.iter() == loc_.end()) continue;
+            const auto before = loc_.iter();
+            const int line = std::stoi(loc_.line_num());
+            std::string fault;
+            if (!IsUtf8(lines_[line - 1]))
+                fault = "not UTF-8 text";
+            else
+                fault = Guarded();
+            if (fault.empty()) continue;
+            if (faults_ == MaxParseFaults) {
+                reader_.Say(line, "too many lines not understood; this one and the rest skipped");
+                break;
+            }
+            ++faults_;
+            reader_.Skip(line, fault);
+            loc_.reset(before);
+            const auto next = std::find(before, loc_.end(), '\n');
+            loc_.advance(std::distance(before, next));
+            if (OpensStringNeverClosed(line)) SkipRest(line);
+        }
+        return std::move(root_);
+    }
+
+  private:
+    // toml11's parsers throw where they find some faults, rather than returning them.
+    std::string Guarded() {
+        try {
+            return Statement();
+        } catch (const toml::exception& e) {
+            return Described(e.what());
+        } catch (const std::domain_error& e) {
+            return Described(e.what());
+        }
+    }
+
+    // Reads a table's header or a key's line; what is wrong with it, or nothing.
+    std::string Statement() {
+        const auto before = loc_.iter();
+        if (const auto header = lex::parse_array_table_key(loc_)) {
+            loc_.reset(before);
+            return "a list of tables ([[...]]) is no setting";
+        }
+        if (const auto header = lex::parse_table_key(loc_)) {
+            // Its line's end is read with it.
+            const auto& [keys, region] = header.unwrap();
+            const auto inserted = lex::insert_nested_key(root_, Value(Table{}, region, {}),
+                                                         keys.begin(), keys.end(), region);
+            if (!inserted) return Described(inserted.unwrap_err());
+            section_ = keys;
+            return {};
+        }
+        valueAt_ = 0;
+        const auto pair = lex::parse_key_value_pair<Value>(loc_);
+        if (!pair) return Worded(before, pair.unwrap_err());
+        if (auto ended = LineEnd(); !ended.empty()) return ended;
+        const auto& [key, value] = pair.unwrap();
+        std::vector<toml::key> path = section_;
+        path.insert(path.end(), key.first.begin(), key.first.end());
+        const auto inserted =
+            lex::insert_nested_key(root_, value, path.begin(), path.end(), key.second);
+        if (!inserted) return Described(inserted.unwrap_err());
+        return {};
+    }
+
+    // What follows a statement on its line: blanks and a comment only.
+    std::string LineEnd() {
+        lex::lex_ws::invoke(loc_);
+        lex::lex_comment::invoke(loc_);
+        if (loc_.iter() == loc_.end() || lex::lex_newline::invoke(loc_)) return {};
+        return EscapedPath("expected the line's end after the value, not '" +
+                           std::string(1, *loc_.iter()) + "'");
+    }
+
+    // A key's line the parser cannot read, worded for the setting or the action it names.
+    std::string Worded(lex::location::const_iterator before, const std::string& message) {
+        loc_.reset(before);
+        const auto key = lex::parse_key(loc_);
+        lex::lex_ws::invoke(loc_);
+        if (key && loc_.iter() != loc_.end() && *loc_.iter() == '=') {
+            valueAt_ = loc_.before();
+            std::vector<toml::key> path = section_;
+            const auto& named = key.unwrap().first;
+            path.insert(path.end(), named.begin(), named.end());
+            if (path.size() == 1)
+                if (const auto option = OptionOfSetting(path[0]))
+                    return Reader::Takes(OptionOf(*option));
+            if (path.size() == 2 && path[0] == "keys" && KeyActionFromName(path[1]))
+                return Reader::KeysTake(path[1]);
+        } else if (key && loc_.iter() != loc_.end() && *loc_.iter() != '\n' &&
+                   *loc_.iter() != '\r' && *loc_.iter() != '#') {
+            const std::string after(before, loc_.iter());
+            return EscapedPath("expected '=' after '" +
+                               after.substr(0, after.find_last_not_of(" \t") + 1) + "', not '" +
+                               std::string(1, *loc_.iter()) + "'");
+        }
+        return Described(message);
+    }
+
+    // Whether the line's value, or the line itself, begins with the opening quotes of a string
+    // of many lines that nothing after them closes: every line after it is then within it.
+    bool OpensStringNeverClosed(int line) {
+        std::string_view text = lines_[line - 1];
+        text.remove_prefix(std::min(text.size(), std::exchange(valueAt_, 0)));
+        text.remove_prefix(std::min(text.size(), text.find_first_not_of(" \t=")));
+        if (!text.starts_with(R"(""")") && !text.starts_with("'''")) return false;
+        const std::string_view quotes = text.substr(0, 3);
+        const std::size_t from = static_cast<std::size_t>(text.data() - text_.data()) + 3;
+        return text_.find(quotes, from) == std::string_view::npos;
+    }
+
+    void SkipRest(int line) {
+        for (std::size_t i = static_cast<std::size_t>(line); i < lines_.size(); ++i)
+            if (lines_[i].find_first_not_of(" \t\r") != std::string_view::npos)
+                reader_.Skip(static_cast<int>(i + 1), "within the string that line " +
+                                                          std::to_string(line) + " leaves open");
+        loc_.advance(std::distance(loc_.iter(), loc_.end()));
+    }
+
+    lex::location loc_;
+    std::string_view text_;
+    Reader& reader_;
+    std::vector<std::string_view> lines_;
+    Table root_;
+    std::vector<toml::key> section_;  // the table the lines are in; empty for the file's own
+    int faults_ = 0;
+    // Where the value of the key's line not understood begins, if it got that far.
+    std::size_t valueAt_ = 0;
+};
 }  // namespace
 
 std::vector<std::string> DescribeProblems(std::string_view file,
@@ -242,68 +330,15 @@ Settings ParseSettings(std::string_view text, std::vector<SettingsProblem>& skip
     Reader reader(skipped);
     constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(ByteOrderMark)) text.remove_prefix(ByteOrderMark.size());
-    std::vector<std::string_view> lines;
-    for (std::size_t start = 0; start <= text.size();) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
+    Settings settings;
+    try {
+        reader.Interpret(FileReader(text, reader).Read(), settings);
+    } catch (const std::exception& e) {
+        // toml11 throws only where memory runs out or its own checks fail.
+        reader.Say(0, EscapedPath(e.what()) + "; no settings taken from it");
+        return {};
     }
-    // The lines given to the parser; the others are given as empty ones.
-    std::vector<bool> taken(lines.size(), true);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        OpenString any = OpenString::None;
-        if (!Escaped(lines[i], any)) {
-            reader.Skip(static_cast<int>(i + 1), "not UTF-8 text");
-            taken[i] = false;
-        }
-    }
-    // Made again after each line dropped, since a string that line began no longer goes on.
-    const auto work = [&] {
-        std::string out;
-        OpenString open = OpenString::None;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (i > 0) out += '\n';
-            if (const auto escaped = taken[i] ? Escaped(lines[i], open) : std::nullopt)
-                out += *escaped;
-        }
-        return out;
-    };
-    const int count = static_cast<int>(lines.size());
-    const auto blank = [&](int line) {
-        return !taken[line - 1] ||
-               lines[line - 1].find_first_not_of(" \t\r") == std::string_view::npos;
-    };
-    // The parser stops at the first fault; the line it names is dropped and the rest read
-    // again, so that one bad line costs only itself.
-    for (int faults = 0;; ++faults) {
-        toml::parse_result parsed = toml::parse(work());
-        if (parsed) {
-            Settings settings;
-            reader.Interpret(parsed.table(), settings);
-            return settings;
-        }
-        const toml::parse_error& error = parsed.error();
-        // The parser may quote the bytes it stumbled on: they are shown escaped.
-        const std::string what = EscapedPath(error.description());
-        const int named = std::clamp(static_cast<int>(error.source().begin.line), 1, count);
-        // Where the fault shows only further on, as at the end of a list left open, the
-        // nearest line before it that holds anything is the one skipped: each line is skipped
-        // and said once.
-        int line = named;
-        while (line >= 1 && blank(line))
-            --line;
-        if (line < 1 || faults > MaxParseFaults) {
-            reader.Say(named, what + "; nothing taken from the file");
-            return {};
-        }
-        if (faults == MaxParseFaults) {
-            reader.Say(line, "too many lines not understood; this one and the rest skipped");
-            std::fill(taken.begin() + (line - 1), taken.end(), false);
-            continue;
-        }
-        reader.Skip(line, what);
-        taken[line - 1] = false;
-    }
+    return settings;
 }
 
 std::optional<std::filesystem::path> SettingsFilePath() {

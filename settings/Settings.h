@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/input/KeyBindings.h"
+#include "settings/Options.h"
 
 namespace quarnel {
 
@@ -22,12 +23,9 @@ struct KeyName {
 // What the player's settings file asks for; what it leaves out is left to the command line
 // and the defaults.
 struct Settings {
-    std::optional<bool> window;
-    std::optional<bool> integerScale;  // scale = "integer" or "fit"
-    std::optional<bool> marks;
-    std::optional<bool> mute;
-    // A press between two ticks counts in the next one (true), or only what a tick finds held.
-    std::optional<bool> shortTaps;
+    // The value of each option the file sets by its key (settings/Options.json), in the form
+    // its flag takes: "true" or "false" for a flag, one of its choices for the others.
+    std::array<std::optional<std::string>, OptionCount> options;
     // The keys of each action the file names; an action it leaves out keeps its shipped keys.
     std::array<std::optional<std::vector<KeyName>>, KeyActionCount> keys;
 

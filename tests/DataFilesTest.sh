@@ -3,7 +3,7 @@
 # warning and documents every flag that --help names, the AppStream metadata and the desktop
 # entry pass their validators.
 #
-# Usage: DataFilesTest.sh PATH-TO-QUARNEL SOURCE-DIR
+# Usage: DataFilesTest.sh PATH-TO-QUARNEL SOURCE-DIR MANUAL-PAGE (the one the build made)
 set -euo pipefail
 game=$1
 data=$2/data
@@ -20,7 +20,7 @@ need man man-db
 need appstreamcli appstream
 need desktop-file-validate desktop-file-utils
 
-page=$data/quarnel.6
+page=$3
 warnings=$(groff -man -ww -z -Tutf8 "$page" 2>&1)
 [[ -z $warnings ]] || fail "groff warns: $warnings"
 for width in 60 80 120; do

@@ -141,6 +141,7 @@
     canvas.focus();
   });
   Module.quarnelShowMuted = (muted) => {
+    Module.quarnelMuted = muted;
     setText(muteLabel, muted ? 'Sound off' : 'Sound on');
     muteButton.setAttribute('aria-pressed', String(!muted));
   };

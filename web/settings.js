@@ -1,5 +1,6 @@
-// The player's settings in the page: marks, mute and keys, kept in the browser's storage and
-// handed to the game as its settings file, which it reads as it starts.
+// The player's settings in the page: the choices of the table of options that the page shows
+// (marks, mute) and the keys, kept in the browser's storage and handed to the game as its
+// settings file, which it reads as it starts.
 (function () {
   'use strict';
   const Key = 'quarnel/settings';
@@ -33,11 +34,18 @@
     return text.split(',').map((name) => name.trim()).filter((name) => name !== '');
   }
 
+  // The choices the dialog shows, from the table of options (options.js, made by the build):
+  // a flag is a box to tick, a value with choices a list to pick from.
+  const Options = Module.quarnelOptions || [];
+
   // The settings file the game reads: JSON's strings are TOML's basic strings.
   function toml(settings) {
     const lines = [];
-    for (const name of ['marks', 'mute'])
-      if (typeof settings[name] === 'boolean') lines.push(name + ' = ' + settings[name]);
+    for (const o of Options) {
+      const value = settings[o.setting];
+      if (o.kind === 'flag' ? typeof value === 'boolean' : typeof value === 'string')
+        lines.push(o.setting + ' = ' + JSON.stringify(value));
+    }
     const keys = settings.keys || {};
     const bound = Actions.filter((a) => Array.isArray(keys[a[0]]));
     if (bound.length) lines.push('[keys]');
@@ -51,42 +59,97 @@
     FS.writeFile(Folder + '/quarnel.toml', toml(load()));
   });
 
-  // The dialog: one row for each action, the keys as SDL names them, separated by commas.
+  // The dialog: a row for each choice of the table, then one for each action, the keys as SDL
+  // names them, separated by commas.
+  const choices = document.getElementById('settings-options');
+  for (const o of Options) {
+    const label = document.createElement('label');
+    let input;
+    if (o.kind === 'flag') {
+      input = document.createElement('input');
+      input.type = 'checkbox';
+      label.append(input, ' ' + o.label);
+    } else {
+      input = document.createElement('select');
+      for (const choice of o.choices.split('|')) input.add(new Option(choice, choice));
+      label.append(o.label + ' ', input);
+    }
+    input.name = o.setting;
+    choices.appendChild(label);
+  }
+  function setChoices(settings) {
+    for (const o of Options) {
+      const field = form.elements[o.setting];
+      if (o.kind === 'flag') field.checked = settings[o.setting] === true;
+      else field.value = settings[o.setting] || o.choices.split('|')[0];
+    }
+  }
   const rows = document.getElementById('settings-keys');
+  const keyField = (action) => form.elements['keys.' + action];
   for (const a of Actions) {
     const label = document.createElement('label');
     label.textContent = a[1] + ' ';
     const input = document.createElement('input');
-    input.name = a[0];
+    // Named apart from the choices: mute is both a choice and an action.
+    input.name = 'keys.' + a[0];
     input.placeholder = a[2];
     input.size = 24;
-    label.appendChild(input);
+    // What is wrong with a name is said beside it as it is typed, in the game's own words.
+    const problem = document.createElement('span');
+    problem.className = 'key-problem';
+    problem.setAttribute('role', 'alert');
+    problem.style.cssText = 'display: block; color: #a00; font-size: 12px';
+    input.addEventListener('input', () => check(input));
+    label.append(input, problem);
     rows.appendChild(label);
+  }
+  // The game's verdict on each name of a field ('' where all are known); nothing to say before
+  // the game is up.
+  function check(input) {
+    let said = '';
+    if (Module.quarnelStarted) {
+      for (const name of names(input.value)) {
+        said = Module.ccall('quarnel_key_problem', 'string', ['string'], [name]);
+        if (said) break;
+      }
+    }
+    input.nextElementSibling.textContent = said;
+    input.setCustomValidity(said);
   }
   function open() {
     const settings = load();
-    form.elements.marks.checked = settings.marks === true;
-    form.elements.mute.checked = settings.mute === true;
+    setChoices(settings);
     const keys = settings.keys || {};
-    for (const a of Actions)
-      form.elements[a[0]].value = Array.isArray(keys[a[0]]) ? keys[a[0]].join(', ') : '';
+    for (const a of Actions) {
+      keyField(a[0]).value = Array.isArray(keys[a[0]]) ? keys[a[0]].join(', ') : '';
+      check(keyField(a[0]));
+    }
     dialog.showModal();
   }
+  // The settings' mute is applied to the sound at once (page.js keeps what the game shows).
   form.addEventListener('submit', (event) => {
     if (event.submitter && event.submitter.value !== 'save') return;
-    const settings = {marks: form.elements.marks.checked, mute: form.elements.mute.checked, keys: {}};
+    const settings = {keys: {}};
+    for (const o of Options) {
+      const field = form.elements[o.setting];
+      settings[o.setting] = o.kind === 'flag' ? field.checked : field.value;
+    }
     for (const a of Actions) {
-      const given = names(form.elements[a[0]].value);
+      const given = names(keyField(a[0]).value);
       if (given.length) settings.keys[a[0]] = given;
     }
     try { localStorage.setItem(Key, JSON.stringify(settings)); } catch (e) {
       console.warn('quarnel: the settings cannot be kept in this browser: ' + e);
     }
+    if (Module.quarnelStarted && settings.mute !== Boolean(Module.quarnelMuted))
+      Module.quarnelMuteAsked = true;
   });
   document.getElementById('settings-reset').addEventListener('click', () => {
-    form.elements.marks.checked = false;
-    form.elements.mute.checked = false;
-    for (const a of Actions) form.elements[a[0]].value = '';
+    setChoices({});
+    for (const a of Actions) {
+      keyField(a[0]).value = '';
+      check(keyField(a[0]));
+    }
   });
   dialog.addEventListener('close', () => { canvas.focus(); });
   const opener = document.createElement('button');

@@ -39,9 +39,7 @@ std::optional<std::filesystem::path> SettingsDirectory();
 // XDG rules say instead.
 std::optional<std::filesystem::path> SystemDataHome();
 
-// How the help names these places on this system: the option list's lines for --data-dir,
-// and the settings file.
-std::string_view DataDirHelp();
+// How the help names the settings file on this system.
 std::string_view SettingsFileHelp();
 
 }  // namespace quarnel

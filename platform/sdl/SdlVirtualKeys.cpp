@@ -1,7 +1,11 @@
 #include "platform/sdl/SdlVirtualKeys.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include <string>
 
+#include "base/DisplayPath.h"
 #include "platform/input/VirtualKeys.h"
 
 namespace quarnel {
@@ -110,6 +114,68 @@ std::optional<ActionKey> KeyFromName(std::string_view name) {
                 break;
         }
     return key;
+}
+
+namespace {
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        c = static_cast<char>(SDL_tolower(c));
+    return lower;
+}
+
+// Letters to add, drop or change to make one word the other.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+}  // namespace
+
+std::optional<std::string> ClosestKeyName(std::string_view name) {
+    std::string alt;
+    if (name.size() > 4 && Lower(name.substr(0, 4)) == "alt+") {
+        alt = std::string(name.substr(0, 4));
+        name.remove_prefix(4);
+    }
+    const std::string wanted = Lower(name);
+    if (wanted.empty()) return std::nullopt;
+    // Ranked by: begun by the name, then fewest edits, then its first letter, then shortest.
+    std::optional<std::tuple<bool, std::size_t, bool, std::size_t, std::string>> best;
+    for (int code = SDL_SCANCODE_UNKNOWN + 1; code < SDL_NUM_SCANCODES; ++code) {
+        // The names of the physical keys, as a US keyboard has them: known before the video
+        // is up, and taken by KeyFromName.
+        const std::string known = SDL_GetScancodeName(static_cast<SDL_Scancode>(code));
+        if (known.empty() || !KeyFromName(known)) continue;
+        const std::string lower = Lower(known);
+        const bool begun = lower.starts_with(wanted);
+        const std::size_t edits = EditDistance(wanted, lower);
+        if (!begun && (edits > 2 || edits > wanted.size() / 2)) continue;
+        const auto rank = std::tuple{!begun, edits, lower[0] != wanted[0], known.size(), known};
+        if (!best || rank < *best) best = rank;
+    }
+    if (!best) return std::nullopt;
+    return alt + std::get<4>(*best);
+}
+
+std::optional<std::string> KeyNameProblem(std::string_view name) {
+    if (KeyFromName(name)) return std::nullopt;
+    // A slip of the pen is said with the name most likely meant.
+    const auto closest = ClosestKeyName(name);
+    return "no key is called " + QuotedToken(name) +
+           (closest ? " (perhaps " + QuotedToken(*closest) + "?)" : "");
 }
 
 }  // namespace quarnel

@@ -25,5 +25,11 @@ std::optional<ActionKey> KeyFromName(std::string_view name);
 
 // The key as a player reads it on the screen: "P", "Esc", "Keypad 4", "Alt+Enter".
 std::string KeyLabel(const ActionKey& key);
+// The key name that a name SDL does not know was most likely meant as ("Esc": "Escape"), "Alt+"
+// kept: one the name begins, else one a letter or two away; nothing if none is near.
+std::optional<std::string> ClosestKeyName(std::string_view name);
+// What is wrong with a key name, as the player is told it ("no key is called 'Esc' (perhaps
+// 'Escape'?)"); nothing for a name KeyFromName takes.
+std::optional<std::string> KeyNameProblem(std::string_view name);
 
 }  // namespace quarnel

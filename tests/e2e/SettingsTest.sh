@@ -44,7 +44,7 @@ pause = ["Q"]
 TOML
 readonly expected_err="quarnel: FILE:4: no setting is called 'colour'; skipped
 quarnel: FILE:5: 'scale' takes \"fit\" or \"integer\"; skipped
-quarnel: FILE:6: Error while parsing key-value pair: expected '=', saw 'l'; skipped
+quarnel: FILE:6: expected '=' after 'this', not 'l'; skipped
 quarnel: FILE:8: no key is called 'No Such Key'; skipped"
 # The game's own lines, the file's path (cut short where long) as FILE; SDL's disk audio says
 # where it writes.

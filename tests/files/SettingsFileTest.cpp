@@ -50,10 +50,10 @@ TEST(SettingsFileTest, EveryNameIsReadWithTheLinesOfItsKeys) {
         "fullscreen = [\"Alt+Return\", \"F11\"]\n"
         "mute = []\n");
     EXPECT_EQ(p.skipped, std::vector<std::string>{});
-    EXPECT_EQ(p.settings.window, true);
-    EXPECT_EQ(p.settings.integerScale, true);
-    EXPECT_EQ(p.settings.marks, true);
-    EXPECT_EQ(p.settings.mute, false);
+    EXPECT_EQ(p.settings.options[oiWindow], "true");
+    EXPECT_EQ(p.settings.options[oiScale], "integer");
+    EXPECT_EQ(p.settings.options[oiMarks], "true");
+    EXPECT_EQ(p.settings.options[oiMute], "false");
     EXPECT_EQ(p.settings.keys[kaLeft], (Names{{"H", 8}, {"Left", 8}, {"Keypad 4", 9}}));
     EXPECT_EQ(p.settings.keys[kaPause], (Names{{"Space", 10}}));
     EXPECT_EQ(p.settings.keys[kaFullScreen], (Names{{"Alt+Return", 11}, {"F11", 11}}));
@@ -66,7 +66,7 @@ TEST(SettingsFileTest, EveryNameIsReadWithTheLinesOfItsKeys) {
         "\xEF\xBB\xBFmute = true  # \xC3\xA9t\xC3\xA9 \xEF\xBA\xA1\n"
         "[keys]\nleft = [\"\xC3\xB6\", \"\xF0\x9F\x98\x80\"]\n");
     EXPECT_EQ(letters.skipped, std::vector<std::string>{});
-    EXPECT_EQ(letters.settings.mute, true);
+    EXPECT_EQ(letters.settings.options[oiMute], "true");
     EXPECT_EQ(letters.settings.keys[kaLeft], (Names{{"\xC3\xB6", 3}, {"\xF0\x9F\x98\x80", 3}}));
     // Within single quotes an escape is no escape: letters beyond ASCII, backslashes and quotes
     // are taken as they stand, on one line or over several.
@@ -83,16 +83,16 @@ TEST(SettingsFileTest, EveryNameIsReadWithTheLinesOfItsKeys) {
     EXPECT_EQ(literal.settings.keys[kaRight], (Names{{"a\\b\"c''\xC3\xB6'", 3}}));
     EXPECT_EQ(literal.settings.keys[kaDown], (Names{{"\xC3\xA9\\\n\"\"\"", 4}}));
     EXPECT_EQ(literal.settings.keys[kaPause], (Names{{"'\xC3\xB6'\"\"", 7}}));
-    EXPECT_EQ(Parse("scale = \"fit\"").settings.integerScale, false);
+    EXPECT_EQ(Parse("scale = \"fit\"").settings.options[oiScale], "fit");
 }
 
 TEST(SettingsFileTest, ShortTapsTakeTrueOrFalseAndAreLeftOutByDefault) {
-    EXPECT_EQ(Parse("short_taps = false\n").settings.shortTaps, false);
-    EXPECT_EQ(Parse("short_taps = true\n").settings.shortTaps, true);
-    EXPECT_EQ(Parse("mute = true\n").settings.shortTaps, std::nullopt);
+    EXPECT_EQ(Parse("short_taps = false\n").settings.options[oiShortTaps], "false");
+    EXPECT_EQ(Parse("short_taps = true\n").settings.options[oiShortTaps], "true");
+    EXPECT_EQ(Parse("mute = true\n").settings.options[oiShortTaps], std::nullopt);
     const Parsed wrong = Parse("short_taps = \"no\"\nmute = true\n");
-    EXPECT_EQ(wrong.settings.shortTaps, std::nullopt);
-    EXPECT_EQ(wrong.settings.mute, true);
+    EXPECT_EQ(wrong.settings.options[oiShortTaps], std::nullopt);
+    EXPECT_EQ(wrong.settings.options[oiMute], "true");
     ASSERT_EQ(wrong.skipped.size(), 1u);
     EXPECT_TRUE(wrong.skipped[0].starts_with("q.toml:1: ")) << wrong.skipped[0];
 }
@@ -114,6 +114,18 @@ TEST(SettingsFileTest, WhatIsNotUnderstoodIsSkippedAndSaidOnceAndTheRestKept) {
           "q.toml:3: no setting is called 'colour'; skipped",
           "q.toml:4: 'marks' takes true or false; skipped",
           "q.toml:5: 'keys' is a table: [keys], then one line for each action; skipped"}},
+        // Values TOML cannot read, said as what the setting takes rather than as the parser's
+        // fault.
+        {"values without quotes",
+         "marks = yes\n"
+         "scale = integer\n"
+         "mute = \n"
+         "[keys]\n"
+         "left = Left\n",
+         {"q.toml:1: 'marks' takes true or false; skipped",
+          "q.toml:2: 'scale' takes \"fit\" or \"integer\"; skipped",
+          "q.toml:3: 'mute' takes true or false; skipped",
+          "q.toml:5: 'left' takes key names in quotes, as [\"Left\", \"H\"]; skipped"}},
         {"keys of no action, and keys not named in quotes",
          "[keys]\n"
          "jump = [\"Up\"]\n"
@@ -152,6 +164,10 @@ TEST(SettingsFileTest, ALineTheParserCannotReadCostsOnlyItself) {
          "window = true\nmute = \"\xff\"\nmute = true\n[keys]\nleft = [\"A\"]\n",
          {2},
          5},
+        {"bytes that are no UTF-8 in a comment",
+         "window = true\n# \xff\nmute = true\n[keys]\nleft = [\"A\"]\n",
+         {2},
+         5},
         {"a bad line that would begin a string",
          "x y = '''\nwindow = true\nmute = true\n[keys]\nleft = [\"A\"]\n",
          {1},
@@ -177,8 +193,8 @@ TEST(SettingsFileTest, ALineTheParserCannotReadCostsOnlyItself) {
                 << p.skipped[i];
             EXPECT_TRUE(p.skipped[i].ends_with("; skipped")) << p.skipped[i];
         }
-        EXPECT_EQ(p.settings.window, true);
-        EXPECT_EQ(p.settings.mute, true);
+        EXPECT_EQ(p.settings.options[oiWindow], "true");
+        EXPECT_EQ(p.settings.options[oiMute], "true");
         EXPECT_EQ(p.settings.keys[kaLeft], (Names{{"A", c.leftLine}}));
     }
     // A string left open on the first line takes every line with it, each said.
@@ -197,7 +213,7 @@ TEST(SettingsFileTest, AGarbledFileIsReadNoFurtherThanItsFiftiethFault) {
     EXPECT_EQ(p.skipped.back(),
               "q.toml:52: too many lines not understood; this one and the rest "
               "skipped");
-    EXPECT_EQ(p.settings.mute, true);
+    EXPECT_EQ(p.settings.options[oiMute], "true");
 }
 
 class SettingsLoadTest : public test::ScratchDirectoryTest {};
@@ -222,7 +238,7 @@ TEST_F(SettingsLoadTest, AFileThatCannotBeReadGivesNoSettingsAndSaysWhy) {
 
     WriteBytes(dir_ / "good.toml", "mute = true\n");
     skipped.clear();
-    EXPECT_EQ(LoadSettings(dir_ / "good.toml", skipped).mute, true);
+    EXPECT_EQ(LoadSettings(dir_ / "good.toml", skipped).options[oiMute], "true");
     EXPECT_EQ(skipped, Problems{});
 }
 

@@ -123,6 +123,24 @@ TEST_F(SdlVirtualKeysTest, KeysAreLabelledAsAPlayerReadsThem) {
         EXPECT_EQ(KeyLabel(c.key), c.label);
 }
 
+// A name the settings file gets wrong is said with the one most likely meant.
+TEST(SdlKeyNamesTest, ANameNotKnownFindsTheClosestKnownOne) {
+    const struct {
+        const char* name;
+        std::optional<std::string> closest;
+    } cases[] = {
+        {"Esc", "Escape"},       {"esc", "Escape"},
+        {"Lft", "Left"},         {"Spce", "Space"},
+        {"Keypad4", "Keypad 4"}, {"Alt+Retrun", "Alt+Return"},
+        {"PgUp", "PageUp"},      {"Qwertyuiop", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ClosestKeyName(c.name), c.closest);
+    }
+}
+
 // The physical keys a player's own keys hold states with: a remapped key moves, the key it
 // took over from does not.
 TEST_F(SdlVirtualKeysTest, ARemappedKeyHoldsItsMove) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -112,6 +113,77 @@ TEST(CommandLineTest, UsageLinesListEveryFlag) {
         const auto parsed = ParseCommandLine({flag});
         if (!parsed) {
             EXPECT_EQ(parsed.error().find("unknown argument"), std::string::npos) << parsed.error();
+        }
+    }
+}
+
+// The README's usage lines, "    quarnel ..." and the lines that go on from them, under the
+// heading that begins with `heading`.
+std::string ReadmeSynopsis(const std::string& heading) {
+    std::ifstream readme(QUARNEL_SOURCE_DIR "/README.md");
+    std::string synopsis;
+    bool under = false, in = false;
+    for (std::string line; std::getline(readme, line);) {
+        if (line.starts_with("#")) under = line.starts_with(heading);
+        in = under && (line.starts_with("    quarnel ") ||
+                       (in && line.starts_with("      ") && line.find('[') != std::string::npos));
+        if (in) synopsis += line + "\n";
+    }
+    return synopsis;
+}
+
+// The README lists the flags of each mode as the table has them, and says what each does.
+TEST(CommandLineTest, TheReadmesFlagListIsTheTables) {
+    std::set<std::string> live, headless;
+    for (const Option& option : Options) {
+        const std::string flag(option.flag);
+        if (option.modes & omLIVE) live.insert(flag);
+        if (option.modes & omHEADLESS) headless.insert(flag);
+        if (option.modes == omALONE) live.insert({flag, std::string(option.shortFlag)});
+    }
+    EXPECT_EQ(FlagsIn(ReadmeSynopsis("## Playing")), live);
+    EXPECT_EQ(FlagsIn(ReadmeSynopsis("## Headless")), headless);
+
+    // The headless flags are explained where the README sends a reader for headless replay.
+    std::string readme;
+    for (const char* name : {"/README.md", "/docs/headless.md"}) {
+        std::ifstream file(std::string(QUARNEL_SOURCE_DIR) + name);
+        readme.append(std::istreambuf_iterator<char>(file), {});
+    }
+    for (const Option& option : Options)
+        EXPECT_NE(readme.find("`" + std::string(option.flag)), std::string::npos)
+            << option.flag << " is not explained in the README";
+}
+
+// Every option in the table is known to the parser, shown by --help, and takes a value
+// exactly where the table gives it an argument.
+TEST(CommandLineTest, EveryOptionOfTheTableIsParsedAndShown) {
+    const std::string usage = UsageText();
+    for (const Option& option : Options) {
+        SCOPED_TRACE(std::string(option.flag));
+        EXPECT_NE(usage.find(" " + std::string(option.flag) + " "), std::string::npos);
+        // What the option needs, then the option.
+        std::vector<std::string> args;
+        if (option.modes == omHEADLESS && option.id != oiHeadless)
+            args = {"--headless", "--replay", "r.qrp"};
+        if (option.id == oiHeadless) args = {"--replay", "r.qrp"};
+        if (option.id == oiTraceDraws) args.insert(args.end(), {"--trace", "t"});
+        args.emplace_back(option.flag);
+        const std::string flag(option.flag);
+        if (option.TakesValue()) {
+            EXPECT_EQ(ParseCommandLine(args).error(), "'" + flag + "' needs a value");
+            const std::string value =
+                option.choices.empty()
+                    ? "7"
+                    : std::string(option.choices.substr(0, option.choices.find('|')));
+            args.push_back(value);
+            GivenOptions given;
+            EXPECT_TRUE(ParseCommandLine(args, {}, &given)) << testing::PrintToString(args);
+            EXPECT_TRUE(given[option.id]);
+        } else {
+            EXPECT_TRUE(ParseCommandLine(args)) << testing::PrintToString(args);
+            args.back() += "=1";
+            EXPECT_EQ(ParseCommandLine(args).error(), "'" + flag + "' takes no value");
         }
     }
 }

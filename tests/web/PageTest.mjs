@@ -329,11 +329,29 @@ async function main() {
     const inDialog = await page.evaluate(() => {
       const f = document.getElementById('settings-form').elements;
       return [document.getElementById('settings').open, f.mute.checked, f.marks.checked,
-              f.pause.value, f.left.value];
+              f['keys.pause'].value, f['keys.left'].value];
     });
     check(JSON.stringify(inDialog) === JSON.stringify([true, true, false, 'Q', '']),
           'the settings dialog shows what is kept', JSON.stringify(inDialog));
+    // Its choices are the table's, made by the build; a key name is checked as it is typed.
+    check(await page.evaluate(() => Module.quarnelOptions.map((o) => o.setting).join()) ===
+          'mute,marks', 'the dialog shows the choices of the table of options');
+    const problemOf = () => page.evaluate(
+        () => document.querySelector('#settings-form input[name="keys.pause"]').nextElementSibling.textContent);
+    await page.type('#settings-form input[name="keys.pause"]', ', Esc');
+    await waitFor(page, () => document.querySelector('#settings-form input[name="keys.pause"]')
+                      .nextElementSibling.textContent !== '', null, 'a key name not known is said');
+    check(await problemOf() === "no key is called 'Esc' (perhaps 'Escape'?)",
+          'beside the field, with the name most likely meant', await problemOf());
+    await page.type('#settings-form input[name="keys.pause"]', 'ape');
+    await waitFor(page, () => document.querySelector('#settings-form input[name="keys.pause"]')
+                      .nextElementSibling.textContent === '', null, 'a known name is not said');
     await page.click('#settings-form button[value=cancel]');
+    // Saved, the settings' mute is applied at once: the sound, heard since the button, goes off.
+    await page.click('#settings-open');
+    await page.click('#settings-form button[value=save]');
+    await waitFor(page, () => document.getElementById('mute').textContent === 'Sound on', null,
+                  'the saved settings turn the sound off at once');
 
     // A game played to its end: the bar says so and the player's new best until the next game
     // starts, then the score as the last game's.

@@ -41,12 +41,6 @@ std::optional<std::filesystem::path> SystemDataHome() {
     return std::nullopt;
 }
 
-std::string_view DataDirHelp() {
-    return "  --data-dir DIR  first change into DIR, made with mode 0700 if missing: the\n"
-           "                  best score and relative file names are then kept there;\n"
-           "                  xdg names $XDG_DATA_HOME/quarnel (~/.local/share/quarnel)\n";
-}
-
 std::string_view SettingsFileHelp() {
     return "$XDG_CONFIG_HOME/quarnel/quarnel.toml (~/.config/quarnel/quarnel.toml)";
 }

@@ -48,12 +48,6 @@ std::optional<std::filesystem::path> SystemDataHome() {
     return folder;
 }
 
-std::string_view DataDirHelp() {
-    return "  --data-dir DIR  first change into DIR, made if missing: the best score and\n"
-           "                  relative file names are then kept there; xdg names\n"
-           "                  %APPDATA%\\Quarnel\n";
-}
-
 std::string_view SettingsFileHelp() {
     return "%APPDATA%\\Quarnel\\quarnel.toml";
 }

@@ -1,6 +1,11 @@
 #include "platform/sdl/SdlSide.h"
 
+#include <emscripten.h>
+
+#include <string>
+
 #include "platform/sdl/PageHooks.h"
+#include "platform/sdl/SdlVirtualKeys.h"
 #include "platform/sdl/page/PageTouch.h"
 #include "platform/web/BrowserPage.h"
 
@@ -63,3 +68,12 @@ PageHooks* ThePage() {
 }
 
 }  // namespace quarnel
+
+// Key names checked for the page's settings dialog as the player types them, in the words the
+// settings file's are said in: what is wrong with `name`, or nothing. The text lasts until the
+// next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* quarnel_key_problem(const char* name) {
+    static std::string said;
+    said = quarnel::KeyNameProblem(name).value_or("");
+    return said.c_str();
+}
