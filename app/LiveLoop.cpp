@@ -1,6 +1,7 @@
 #include "app/LiveLoop.h"
 
 #include <chrono>
+#include <optional>
 
 namespace quarnel {
 namespace {
@@ -19,7 +20,14 @@ bool LiveLoop::Turn(std::span<const WindowEvent> events) {
     }
     const auto now = Clock::now();
     if (form_.Timer.Due(now)) Tick(now);
+    FollowSound();
     return true;
+}
+
+void LiveLoop::FollowSound() {
+    form_.Sound.Follow(Clock::now());
+    while (const std::optional<SoundSwitch> done = form_.Sound.NextSwitch())
+        log_.Sound(done->on, done->asked, done->done);
 }
 
 bool LiveLoop::Handle(WindowEvent event) {
@@ -71,6 +79,7 @@ void LiveLoop::FollowRunning() {
 void LiveLoop::SetMuted(bool muted) {
     muted_ = muted;
     form_.Sound.SetMuted(muted);
+    FollowSound();
 }
 
 bool LiveLoop::Close(TForm1::CloseSource source) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 
@@ -28,8 +29,9 @@ class LiveLoop final : public LoopTurn {
           log_(log),
           signals_(signals) {}
 
+    // The next tick, or the sound output's next rest.
     TickTimer::Clock::duration TimeToNext(TickTimer::Clock::time_point now) const override {
-        return form_.Timer.TimeToNext(now);
+        return std::min(form_.Timer.TimeToNext(now), form_.Sound.TimeToNext(now));
     }
     bool Turn(std::span<const WindowEvent> events) override;
     uint64_t Ticks() const override { return ticks_; }
@@ -53,6 +55,8 @@ class LiveLoop final : public LoopTurn {
     void FollowGames(uint8_t before);
     // The ticks go while the game has the focus and the player has not paused it.
     void FollowRunning();
+    // Lets the sound output rest or start, and logs what it did.
+    void FollowSound();
 
     TForm1& form_;
     const GameState& game_;  // only looked at, from outside the rules

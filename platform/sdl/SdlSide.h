@@ -41,6 +41,9 @@ bool ToggleFullScreen(SDL_Window* window);
 void ShowLastGame(std::optional<int32_t> score);
 // The player has muted the sound or let it be heard again: a page shows it on its button.
 void ShowMuted(bool muted);
+// Whether the sound output is stopped while nothing sounds, and started again for the next
+// sound (a page suspends its output itself, and mutes by volume).
+bool SoundRests();
 // Whether the player has asked to switch the sound since the last call, other than by a key
 // (a page's button).
 bool MuteAsked();

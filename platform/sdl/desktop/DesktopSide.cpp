@@ -41,6 +41,10 @@ void ShowLastGame(std::optional<int32_t>) {}
 
 void ShowMuted(bool) {}
 
+bool SoundRests() {
+    return true;
+}
+
 bool MuteAsked() {
     return false;
 }

@@ -44,6 +44,10 @@ void ShowMuted(bool muted) {
     browser::ShowMuted(muted);
 }
 
+bool SoundRests() {
+    return false;
+}
+
 bool MuteAsked() {
     return browser::MuteAsked();
 }
