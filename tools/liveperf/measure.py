@@ -36,7 +36,7 @@ SOUND_RATIO = 1.3  # with a sound device against none, on the title and paused
 
 # No driver has this name: SDL opens no sound device, and the game plays silently.
 NO_SOUND_DRIVER = "none"
-SOUND_REST_S = 2.0
+SOUND_WAIT_S = 15  # for the sound output to rest, 2 s after the last sound
 
 # ltris starts in its demo; this makes a new game a classic one, played by no one.
 LTRIS_CONFIG = b"@\ngametype\xbb1\n"
@@ -279,17 +279,20 @@ class Game(Program):
             time.sleep(0.002)
         raise Failure(f"no tick {n} within {timeout_s} s: " + self.output())
 
-    def wait_log(self, what, condition, timeout_s):
+    def wait_log(self, what, condition, timeout_s, fail=True):
+        """Waits until the log shows what `condition` asks; False when it never did."""
         deadline = time.monotonic() + timeout_s
         while time.monotonic() < deadline:
             self.log()
             if condition():
-                return
+                return True
             if not self.alive():
                 raise Failure(f"the game exited ({self.proc.returncode}) waiting for {what}: "
                               + self.output())
             time.sleep(0.01)
-        raise Failure(f"no {what} within {timeout_s} s: " + self.output())
+        if fail:
+            raise Failure(f"no {what} within {timeout_s} s: " + self.output())
+        return False
 
     def caption(self):
         """The caption the last tick left, as the game's tick log gives it."""
@@ -452,18 +455,21 @@ def measure_sound(opts, displays):
     try:
         for game in games:
             game.wait_tick(1, 20)
-        sound.wait_log("rest of the sound output on the title", lambda: sound.sound_off, 30)
+        # A game that never lets its output rest (one from before it could) is measured as
+        # it is, after waiting some for what it never says.
+        rests = sound.wait_log("rest of the sound output on the title",
+                               lambda: sound.sound_off, SOUND_WAIT_S, fail=False)
         title = watch_together(games, opts.seconds)
         pressed = time.monotonic()
         for game in games:
             game.keys("z", hold=0.3)
-        sound.wait_log("start of the sound output for the shutter", lambda: sound.sound_on, 30)
         time.sleep(max(0.0, pressed + START_SEQUENCE_S - time.monotonic()))
         for game in games:
             game.keys("p", gap=0)
             game.wait_log("pause", lambda g=game: g.paused, 30)
-        sound.wait_log("rest of the sound output after the shutter",
-                       lambda: len(sound.sound_off) >= 2, 30)
+        if rests:
+            sound.wait_log("rest of the sound output after the shutter",
+                           lambda: len(sound.sound_off) >= 2, SOUND_WAIT_S)
         paused = watch_together(games, opts.seconds)
         threads = {g.name: sorted({n for n, _ in thread_times(g.pid).values()}) for g in games}
     finally:
