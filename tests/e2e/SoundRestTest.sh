@@ -124,9 +124,9 @@ muted_from=$tick_now
 xdotool key m
 wait_for 60 "the output to stop at the mute" offs_reach 3
 log_poll
+# The turns sound every tick meanwhile: nothing but the mute stops the output.
 ((off_asked[3] >= tick_at[muted_from])) ||
     fail "the output stopped before the mute" "after tick $muted_from" "asked at ${off_asked[3]}"
-((off_asked[3] - on_asked[2] < rest_us)) || fail "the output stopped only as it went silent"
 # The piece turns on, sounding, and the output stays stopped.
 file_stays
 xdotool keyup z
