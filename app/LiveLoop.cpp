@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 #include "base/Report.h"
 
@@ -14,7 +15,9 @@ constexpr uint64_t TicksPerSecond = std::chrono::seconds(1) / TickTimer::Interva
 }  // namespace
 
 Clock::duration LiveLoop::TimeToNext(Clock::time_point now) const {
-    const Clock::duration tick = form_.Timer.TimeToNext(now);
+    // The next tick, or the sound output's next rest, or the notes' next change.
+    const Clock::duration tick =
+        std::min(form_.Timer.TimeToNext(now), form_.Sound.TimeToNext(now));
     const Clock::time_point change = notes_.NextChange(now);
     if (change == Clock::time_point::max()) return tick;
     return std::min(tick, std::max(change - now, Clock::duration::zero()));
@@ -36,6 +39,7 @@ bool LiveLoop::Turn(std::span<const WindowEvent> events) {
     const auto now = Clock::now();
     if (form_.Timer.Due(now)) Tick(now);
     FollowNotes(Clock::now());
+    FollowSound();
     return true;
 }
 
@@ -44,6 +48,12 @@ void LiveLoop::FollowNotes(Clock::time_point now) {
     if (overlay == shown_) return;
     shown_ = std::move(overlay);
     window_.ShowOverlay(shown_);
+}
+
+void LiveLoop::FollowSound() {
+    form_.Sound.Follow(Clock::now());
+    while (const std::optional<SoundSwitch> done = form_.Sound.NextSwitch())
+        log_.Sound(done->on, done->asked, done->done);
 }
 
 bool LiveLoop::Handle(WindowEvent event) {
@@ -100,6 +110,7 @@ void LiveLoop::FollowRunning() {
 void LiveLoop::SetMuted(bool muted) {
     muted_ = muted;
     form_.Sound.SetMuted(muted);
+    FollowSound();
 }
 
 bool LiveLoop::Close(TForm1::CloseSource source) {

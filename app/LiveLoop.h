@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -62,6 +63,8 @@ class LiveLoop final : public LoopTurn {
     void FollowRunning();
     // Shows the notes as they stand now, if they have changed.
     void FollowNotes(TickTimer::Clock::time_point now);
+    // Lets the sound output rest or start, and logs what it did.
+    void FollowSound();
 
     TForm1& form_;
     const GameState& game_;  // only looked at, from outside the rules

@@ -41,6 +41,12 @@ void TickLog::Tick(uint64_t tick, TimePoint at, std::string_view caption) {
     Write(line);
 }
 
+void TickLog::Sound(bool on, TimePoint asked, TimePoint at) {
+    if (!file_.IsOpen()) return;
+    Write(std::string(on ? "sound on " : "sound off ") + std::to_string(Microseconds(asked)) + ' ' +
+          std::to_string(Microseconds(at)) + '\n');
+}
+
 // Read while the game runs: a reader sees each line, whole, as soon as it is written. Nothing
 // in the game waits on the log, so a line that cannot be written is let go.
 void TickLog::Write(const std::string& line) {

@@ -18,6 +18,10 @@ namespace quarnel {
 //                           line, is the window caption the tick left
 //   pause T / resume T      when ticks stop because the window lost the focus, and when
 //                           they start again; no frame is shown in between
+//   sound on ASKED T        the sound output, resting, started again for a sound the game
+//                           played at ASKED, and the sound with it, at T
+//   sound off ASKED T       the sound output stopped at T, asked at ASKED: when it had been
+//                           silent long enough, or at the mute
 // Each line goes out whole as it happens. Off until opened.
 class TickLog {
   public:
@@ -34,6 +38,7 @@ class TickLog {
     void Tick(uint64_t tick, TimePoint at, std::string_view caption);
     void Pause(TimePoint at) { Event("pause", at); }
     void Resume(TimePoint at) { Event("resume", at); }
+    void Sound(bool on, TimePoint asked, TimePoint at);
 
   private:
     void Event(const char* what, TimePoint at);

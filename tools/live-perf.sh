@@ -9,7 +9,10 @@
 # Without a binary it builds the Release game in build-release/. LIVEPERF_SECONDS (default 30)
 # sets the length of each measuring window, LIVEPERF_STARTS (default 5) the number of starts
 # timed, LIVEPERF_AUDIO an SDL audio driver for both games (by default SDL finds the machine's
-# own), LIVEPERF_PEER=0 leaves ltris out. The whole run takes about five minutes.
+# own), LIVEPERF_PEER=0 leaves ltris out. With LIVEPERF_AUDIO, the game also runs with that
+# device and with none, side by side on two displays, on the title and paused, and the figures
+# say how promptly its sound output stopped and started. The whole run takes about five
+# minutes, six with LIVEPERF_AUDIO.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -82,10 +85,16 @@ if [[ ${LIVEPERF_PEER:-1} != 0 ]]; then
     peer=(--peer-display "${displays[peer]}")
 fi
 
+sound=()
+if [[ -n ${LIVEPERF_AUDIO:-} ]]; then
+    start_display sound
+    sound=(--sound-display "${displays[sound]}")
+fi
+
 echo "live-perf: $binary" >&2
 # In the background, so that a signal reaches the trap at once rather than after the run.
 python3 "$root/tools/liveperf/measure.py" --binary "$binary" --work "$work" \
-    --display "${displays[game]}" "${peer[@]}" --seconds "${LIVEPERF_SECONDS:-30}" \
+    --display "${displays[game]}" "${peer[@]}" "${sound[@]}" --seconds "${LIVEPERF_SECONDS:-30}" \
     --starts "${LIVEPERF_STARTS:-5}" --audio "${LIVEPERF_AUDIO:-}" &
 measure_pid=$!
 status=0

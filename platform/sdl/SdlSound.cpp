@@ -7,23 +7,7 @@
 namespace quarnel {
 
 SdlSoundDevice::SdlSoundDevice() {
-    // Started here rather than left to the mixer, so that closing it is ours to do too.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        failure_ = std::string("cannot start the audio: ") + SDL_GetError();
-        return;
-    }
-    audioStarted_ = true;
-    // No changes allowed: SDL converts for the hardware if it must, and the waves are
-    // converted once, at load, to exactly this format.
-    if (Mix_OpenAudioDevice(Rate, AUDIO_S16SYS, 2, BufferFrames, nullptr, 0) != 0) {
-        failure_ = std::string("cannot open the audio device: ") + Mix_GetError();
-        // Nothing is left running for a device that is not there, such as a driver's thread
-        // that watches for devices coming and going.
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        audioStarted_ = false;
-        return;
-    }
-    open_ = true;
+    if (!Start()) return;
     int channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(nullptr, &format, &channels);
@@ -31,8 +15,35 @@ SdlSoundDevice::SdlSoundDevice() {
 }
 
 SdlSoundDevice::~SdlSoundDevice() {
-    if (open_) Mix_CloseAudio();
-    if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Stop();
+}
+
+bool SdlSoundDevice::Start() {
+    if (open_) return true;
+    // Started here rather than left to the mixer, so that closing it is ours to do too.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        failure_ = std::string("cannot start the audio: ") + SDL_GetError();
+        return false;
+    }
+    // No changes allowed: SDL converts for the hardware if it must, and the waves are
+    // converted once, at load, to exactly this format, whichever time the device opens.
+    if (Mix_OpenAudioDevice(Rate, AUDIO_S16SYS, 2, BufferFrames, nullptr, 0) != 0) {
+        failure_ = std::string("cannot open the audio device: ") + Mix_GetError();
+        // Nothing is left running for a device that is not there, such as a driver's thread
+        // that watches for devices coming and going.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    failure_.clear();
+    open_ = true;
+    return true;
+}
+
+void SdlSoundDevice::Stop() {
+    if (!open_) return;
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    open_ = false;
 }
 
 void SdlSoundDevice::SetMuted(bool muted) {

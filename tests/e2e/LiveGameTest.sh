@@ -194,10 +194,14 @@ note "screenshot at tick $shot_tick equals the headless frame of tick 1"
 
 ###############################################################################################
 step "4. Z starts a game: shutter, first piece, moved left, dropped until it locks"
-# All of the sound file so far was written before any sound could start.
-has_audio() { (($(audio_size) >= audio_bytes_per_second / 2)); }
-wait_for 60 "half a second of sound output in $audio" has_audio
+# The output rests after two silent seconds on the title, and its file, which the disk driver
+# starts anew each time the device opens, is then complete.
+output_rested() { log_poll; ((sound_offs >= 1)); }
+wait_for 60 "the sound output to stop on the silent title" output_rested
 silent_bytes=$(audio_size)
+((silent_bytes > 0)) || fail "no sound output on the title before it stopped"
+cmp_out=$(cmp -n "$silent_bytes" -- "$audio" /dev/zero 2>&1) ||
+    fail "sound before Z was pressed ($silent_bytes bytes of $audio)" "all zero samples" "$cmp_out"
 hold z always 30 "the key held over two ticks"
 z_tick=$caption_tick
 
@@ -213,7 +217,6 @@ shutter_seen() {
     return 1
 }
 wait_for 60 "the shutter to show (see the shutter shots)" shutter_seen
-sound_started_bytes=$(audio_size)
 note "shutter at tick $shot_tick: $panel_px panel and $frame_px frame pixels of grey"
 
 piece_spawned() { game_alive && piece_after "$z_tick"; }
@@ -306,15 +309,12 @@ note "$(wc -l <"$shots") screenshots equal the headless frames of their ticks"
 
 ###############################################################################################
 step "8. Sound: silent on the title, the shutter heard after Z"
-if ! cmp_out=$(cmp -n "$silent_bytes" -- "$audio" /dev/zero 2>&1); then
-    fail "sound before Z was pressed ($silent_bytes bytes of $audio)" "all zero samples" "$cmp_out"
-fi
-heard_until=$((sound_started_bytes + audio_bytes_per_second))
-(($(audio_size) >= heard_until)) ||
-    fail "the sound output stopped early" "at least $heard_until bytes" "$(audio_size) bytes"
-peak=$(audio_peak "$silent_bytes" "$heard_until")
-((peak > 1000)) || fail "no sound after Z (bytes $silent_bytes..$heard_until of $audio)" \
-    "a peak above 1000" "peak $peak"
+# The shutter opened the output again; nothing after it has sounded.
+((sound_ons >= 1)) || fail "the sound output never started again after the title"
+(($(audio_size) >= audio_bytes_per_second)) ||
+    fail "the sound output stopped early" "at least $audio_bytes_per_second bytes" "$(audio_size) bytes"
+peak=$(audio_peak 0 "$audio_bytes_per_second")
+((peak > 1000)) || fail "no sound after Z (the first second of $audio)" "a peak above 1000" "peak $peak"
 note "first $silent_bytes bytes silent; peak $peak after Z"
 
 echo "PASS: the live game played as the headless one"

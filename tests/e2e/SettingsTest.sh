@@ -123,8 +123,12 @@ note "paused at tick $paused_at (brightness $bright_shown against $bright_frame)
 
 ###############################################################################################
 step "5. Muted by the settings, the output is silent; M lets a turn be heard"
+# Muted from the start, the output stopped at once, and the shutter played since started
+# nothing. Its file, which the disk driver starts anew each time the device opens, is complete.
+log_poll
+((sound_offs >= 1 && sound_ons == 0)) || fail "the muted sound output did not stay stopped" \
+    "stopped, never started" "$sound_offs stops, $sound_ons starts"
 muted_bytes=$(stat -c %s -- "$audio")
-((muted_bytes >= 44100)) || fail "the sound output wrote little" ">= 44100 bytes" "$muted_bytes"
 cmp_out=$(cmp -n "$muted_bytes" -- "$audio" /dev/zero 2>&1) ||
     fail "sound came out, muted, though the shutter played" "all zero samples" "$cmp_out"
 xdotool key m
@@ -134,11 +138,13 @@ has_piece || fail "the piece is not falling any more" "a piece in the caption" "
 piece_bf=${BASH_REMATCH[3]}
 turned() { [[ $caption =~ $status_pattern ]] && ((BASH_REMATCH[3] != piece_bf)); }
 hold z turned
-heard_until=$((muted_bytes + 2 * 44100 * 4))
+output_started() { log_poll; ((sound_ons >= 1)); }
+wait_for 60 "the sound output to start for the turn" output_started
+heard_until=$((44100 * 4))
 heard() { (($(stat -c %s -- "$audio") >= heard_until)); }
-wait_for 60 "two more seconds of sound output" heard
-peak=$(dd if="$audio" bs=65536 iflag=skip_bytes,count_bytes skip="$muted_bytes" \
-    count=$((heard_until - muted_bytes)) status=none | od -An -v -td2 --endian=little -w32 |
+wait_for 60 "a second of sound output" heard
+peak=$(dd if="$audio" bs=65536 iflag=count_bytes count=$heard_until status=none |
+    od -An -v -td2 --endian=little -w32 |
     awk '{ for (i = 1; i <= NF; i++) { v = $i < 0 ? -$i : $i; if (v > m) m = v } } END { print m + 0 }')
 ((peak > 1000)) || fail "no sound after M and a turn" "a peak above 1000" "peak $peak"
 note "$muted_bytes bytes of silence while muted; peak $peak after M and a turn at tick $caption_tick"

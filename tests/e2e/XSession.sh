@@ -186,9 +186,13 @@ focus() {
 #   tick_now     the last tick shown, 0 before the first
 #   captions[N]  the caption tick N left
 #   log_paused   1 from a pause line until ticks start again
+#   log_start    when the game started, in microseconds of the monotonic clock
+#   tick_at[N]   when tick N was shown, in microseconds of the monotonic clock
+#   sound_ons, sound_offs  how many times the sound output started and stopped; the Ith
+#                start (from 1) was asked at on_asked[I] and done at on_at[I], likewise the stops
 log_open() {
-    log_file=$1 log_lines=0 tick_now=0 log_paused=0
-    captions=()
+    log_file=$1 log_lines=0 tick_now=0 log_paused=0 log_start=0 sound_ons=0 sound_offs=0
+    captions=() tick_at=() on_asked=() on_at=() off_asked=() off_at=()
 }
 
 log_poll() {
@@ -196,10 +200,19 @@ log_poll() {
     [[ -f $log_file ]] || return 0
     while IFS= read -r line; do
         ((++log_lines))
-        if [[ $line =~ ^tick\ ([0-9]+)\ [0-9]+\ (.*)$ ]]; then
+        if [[ $line =~ ^tick\ ([0-9]+)\ ([0-9]+)\ (.*)$ ]]; then
             tick_now=${BASH_REMATCH[1]}
-            captions[tick_now]=${BASH_REMATCH[2]}
+            tick_at[tick_now]=${BASH_REMATCH[2]}
+            captions[tick_now]=${BASH_REMATCH[3]}
             log_paused=0
+        elif [[ $line =~ ^start\ ([0-9]+)$ ]]; then
+            log_start=${BASH_REMATCH[1]}
+        elif [[ $line =~ ^sound\ on\ ([0-9]+)\ ([0-9]+)$ ]]; then
+            ((++sound_ons))
+            on_asked[sound_ons]=${BASH_REMATCH[1]} on_at[sound_ons]=${BASH_REMATCH[2]}
+        elif [[ $line =~ ^sound\ off\ ([0-9]+)\ ([0-9]+)$ ]]; then
+            ((++sound_offs))
+            off_asked[sound_offs]=${BASH_REMATCH[1]} off_at[sound_offs]=${BASH_REMATCH[2]}
         elif [[ $line == "pause "* ]]; then
             log_paused=1
         elif [[ $line == "resume "* ]]; then

@@ -30,7 +30,9 @@ TEST_F(TickLogTest, WritesEachLineAtOnceInItsOwnFormat) {
     log.Resume(At(1000));
     log.Tick(1, At(125000), "POINT:0HIGH:0BF:0/BX:0/BY:0/BYC:0");
     log.Tick(2, At(250001), "3/11");
+    log.Sound(true, At(250000), At(251234));
     log.Pause(At(260000));
+    log.Sound(false, At(2250000), At(2250100));
     log.Resume(At(9000000000));
     log.Tick(3, At(9000000002), "");
     EXPECT_EQ(ReadBytes(File()),
@@ -39,7 +41,9 @@ TEST_F(TickLogTest, WritesEachLineAtOnceInItsOwnFormat) {
               "resume 1000\n"
               "tick 1 125000 POINT:0HIGH:0BF:0/BX:0/BY:0/BYC:0\n"
               "tick 2 250001 3/11\n"
+              "sound on 250000 251234\n"
               "pause 260000\n"
+              "sound off 2250000 2250100\n"
               "resume 9000000000\n"
               "tick 3 9000000002 \n");
 }

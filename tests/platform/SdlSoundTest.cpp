@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/sdl/SdlBackgroundSound.h"
@@ -172,6 +174,116 @@ TEST(SdlBackgroundSoundTest, WithoutADeviceSaysWhyOnceAndPlaysNothing) {
     EXPECT_TRUE(said[0].starts_with("quarnel: no sound, playing silently: ")) << said[0];
     EXPECT_NE(said[0].find("no-such-driver"), std::string::npos) << said[0];
     EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
+}
+
+using Clock = SoundDevice::Clock;
+
+// The next switch of the output, waited for: it is done aside.
+SoundSwitch NextSwitch(SdlBackgroundSound& sound) {
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < deadline) {
+        if (const std::optional<SoundSwitch> done = sound.NextSwitch()) return *done;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ADD_FAILURE() << "the output never switched";
+    return {};
+}
+
+TEST(SdlBackgroundSoundTest, RestsAfterTwoSilentSecondsAndOpensAgainForTheNextSound) {
+    AudioDriver driver("dummy");
+    Told told;
+    SdlBackgroundSound sound(WaveFiles(), told.File());
+    ASSERT_TRUE(sound.Open());
+    const Clock::time_point start = Clock::now();
+    EXPECT_LE(sound.TimeToNext(start), std::chrono::seconds(2));
+    sound.Follow(start);
+    EXPECT_FALSE(sound.NextSwitch()) << "rested before its time";
+
+    const Clock::time_point rest = start + std::chrono::seconds(3);
+    sound.Follow(rest);
+    const SoundSwitch off = NextSwitch(sound);
+    EXPECT_FALSE(off.on);
+    EXPECT_LE(off.asked, start + std::chrono::seconds(2)) << "asked when the two seconds were up";
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO)) << "nothing of SDL's audio runs at rest";
+    EXPECT_EQ(sound.TimeToNext(rest), Clock::duration::max());
+
+    const Clock::time_point asked = Clock::now();
+    // Long sounds, still playing when looked at on a busy machine.
+    sound.PlayWave(wiShutter);
+    sound.PlayWave(wiShutter);  // in the same tick, while the device opens
+    const SoundSwitch on = NextSwitch(sound);
+    EXPECT_TRUE(on.on);
+    EXPECT_GE(on.asked, asked);
+    EXPECT_GE(on.done, on.asked);
+    // Both sounds started with the device, and the next goes straight to it.
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    sound.PlayWave(wiShutter);
+    EXPECT_EQ(Mix_Playing(-1), 3);
+    EXPECT_FALSE(sound.NextSwitch());
+    EXPECT_TRUE(told.Lines().empty());
+}
+
+TEST(SdlBackgroundSoundTest, TheMuteStopsTheOutputAtOnceAndItStaysStoppedUntilASoundAfterIt) {
+    AudioDriver driver("dummy");
+    Told told;
+    SdlBackgroundSound sound(WaveFiles(), told.File());
+    sound.PlayWave(wiShutter);
+    const Clock::time_point muted = Clock::now();
+    sound.SetMuted(true);
+    const SoundSwitch off = NextSwitch(sound);
+    EXPECT_FALSE(off.on);
+    EXPECT_GE(off.asked, muted);
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
+
+    sound.PlayWave(wiHit);
+    sound.SetMuted(false);
+    sound.Follow(Clock::now() + std::chrono::seconds(10));
+    EXPECT_EQ(sound.TimeToNext(Clock::now()), Clock::duration::max());
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO)) << "no sound played, none to open for";
+    EXPECT_FALSE(sound.NextSwitch());
+
+    sound.PlayWave(wiShutter);
+    EXPECT_TRUE(NextSwitch(sound).on);
+    EXPECT_EQ(Mix_Playing(-1), 1) << "the sound played while muted is gone";
+}
+
+TEST(SdlBackgroundSoundTest, MutedFromTheStartTheDeviceOpensOnceAndCloses) {
+    AudioDriver driver("dummy");
+    Told told;
+    SdlBackgroundSound sound(WaveFiles(), told.File());
+    sound.SetMuted(true);
+    EXPECT_TRUE(sound.Open());
+    EXPECT_FALSE(NextSwitch(sound).on);
+    sound.PlayWave(wiShutter);
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
+}
+
+TEST(SdlBackgroundSoundTest, ADeviceThatWillNotOpenAgainIsSaidOnceAndTheGamePlaysSilently) {
+    std::optional<AudioDriver> driver(std::in_place, "dummy");
+    Told told;
+    SdlBackgroundSound sound(WaveFiles(), told.File());
+    ASSERT_TRUE(sound.Open());
+    sound.Follow(Clock::now() + std::chrono::seconds(3));
+    EXPECT_FALSE(NextSwitch(sound).on);
+
+    // The device has gone meanwhile.
+    driver.reset();
+    AudioDriver gone("no-such-driver");
+    sound.PlayWave(wiShutter);
+    // The switch aside has failed when the sound is let go; the next play finds it so.
+    for (int i = 0; i < 60000 && sound.Open(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(sound.Open());
+    for (int i = 0; i < 3; ++i) {
+        sound.PlayWave(wiHit);
+        sound.Follow(Clock::now() + std::chrono::seconds(10 + i));
+    }
+    EXPECT_FALSE(sound.NextSwitch());
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
+    const std::vector<std::string> said = told.Lines();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_TRUE(said[0].starts_with("quarnel: no sound, playing silently: ")) << said[0];
+    EXPECT_NE(said[0].find("no-such-driver"), std::string::npos) << said[0];
 }
 
 }  // namespace

@@ -32,6 +32,11 @@ TITLE_PEER_RATIO = 0.05
 PLAY_CPU_PERCENT = 0.7
 HWM_MIB = 24
 FIRST_FRAME_MS = 100
+SOUND_RATIO = 1.3  # with a sound device against none, on the title and paused
+
+# No driver has this name: SDL opens no sound device, and the game plays silently.
+NO_SOUND_DRIVER = "none"
+SOUND_WAIT_S = 15  # for the sound output to rest, 2 s after the last sound
 
 # ltris starts in its demo; this makes a new game a classic one, played by no one.
 LTRIS_CONFIG = b"@\ngametype\xbb1\n"
@@ -146,9 +151,10 @@ class Program:
         if setup:
             setup(self.dir)
         self.out_path = os.path.join(self.dir, "output.txt")
-        env = dict(display.env, **env_extra)
+        env = dict(display.env)
         if opts.audio:
             env["SDL_AUDIODRIVER"] = opts.audio
+        env.update(env_extra)
         out = open(self.out_path, "w")
         self.t0 = now_us()
         self.proc = subprocess.Popen(argv, cwd=self.dir, env=env, stdin=subprocess.DEVNULL,
@@ -230,11 +236,14 @@ class Game(Program):
                          env_extra or {}, setup)
         self.renderer = "not reported"
         self.last_caption = "no tick yet"
+        self.sound_on = []   # (asked T, done T) of each start of the sound output
+        self.sound_off = []  # likewise of each stop
+        self.paused = False
 
     def log(self):
         """(start T, [(tick N, T), ...]) as far as written; notes the renderer it names and
         the caption of the last tick. Lines of other kinds (pause, resume) are passed over."""
-        start, ticks = None, []
+        start, ticks, on, off = None, [], [], []
         try:
             with open(self.log_path, errors="replace") as f:
                 for line in f:
@@ -249,8 +258,13 @@ class Game(Program):
                         self.last_caption = words[3] if len(words) > 3 else ""
                     elif words[0] == "renderer":
                         self.renderer = line[len("renderer "):].strip()
+                    elif words[0] == "sound" and len(words) == 4:
+                        (on if words[1] == "on" else off).append((int(words[2]), int(words[3])))
+                    elif words[0] in ("pause", "resume"):
+                        self.paused = words[0] == "pause"
         except FileNotFoundError:
             pass
+        self.sound_on, self.sound_off = on, off
         return start, ticks
 
     def wait_tick(self, n, timeout_s):
@@ -264,6 +278,21 @@ class Game(Program):
                               + self.output())
             time.sleep(0.002)
         raise Failure(f"no tick {n} within {timeout_s} s: " + self.output())
+
+    def wait_log(self, what, condition, timeout_s, fail=True):
+        """Waits until the log shows what `condition` asks; False when it never did."""
+        deadline = time.monotonic() + timeout_s
+        while time.monotonic() < deadline:
+            self.log()
+            if condition():
+                return True
+            if not self.alive():
+                raise Failure(f"the game exited ({self.proc.returncode}) waiting for {what}: "
+                              + self.output())
+            time.sleep(0.01)
+        if fail:
+            raise Failure(f"no {what} within {timeout_s} s: " + self.output())
+        return False
 
     def caption(self):
         """The caption the last tick left, as the game's tick log gives it."""
@@ -387,12 +416,70 @@ def measure_game(opts, display):
     _, ticks = game.log()
     result = {"starts": starts, "hwm_mib": hwm / 1024.0, "renderer": game.renderer,
               "captions": captions, "threads": sorted({n for n, _ in threads.values()}),
-              "output": game.output()}
+              "output": game.output(), "on": game.sound_on, "off": game.sound_off}
     for name, samples in (("title", title), ("play", play), ("busy", loaded)):
         figures = cpu_figures(samples)
         figures.update(tick_figures(figures["t0"], figures["t1"], ticks))
         result[name] = figures
     return result
+
+
+def watch_together(programs, seconds):
+    """watch() of several programs over the same seconds, each on a thread of its own."""
+    results, errors = [None] * len(programs), []
+
+    def run(i, program):
+        try:
+            results[i] = watch(program, seconds)
+        except Failure as e:
+            errors.append(e)
+
+    threads = [threading.Thread(target=run, args=(i, p)) for i, p in enumerate(programs)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    if errors:
+        raise errors[0]
+    return results
+
+
+def measure_sound(opts, displays):
+    """The game with no sound device and with one, side by side on two displays: on the title
+    once the output has rested, then paused in a game whose shutter has sounded."""
+    print(f"[quarnel] with no sound device and with {opts.audio}, side by side: title "
+          f"{opts.seconds:g} s, start, pause {opts.seconds:g} s ...", file=sys.stderr, flush=True)
+    none = Game(opts, displays[0], "quarnel-nosound", {"SDL_AUDIODRIVER": NO_SOUND_DRIVER})
+    sound = Game(opts, displays[1], "quarnel-sound")
+    games = (none, sound)
+    try:
+        for game in games:
+            game.wait_tick(1, 20)
+        # A game that never lets its output rest (one from before it could) is measured as
+        # it is, after waiting some for what it never says.
+        rests = sound.wait_log("rest of the sound output on the title",
+                               lambda: sound.sound_off, SOUND_WAIT_S, fail=False)
+        title = watch_together(games, opts.seconds)
+        pressed = time.monotonic()
+        for game in games:
+            game.keys("z", hold=0.3)
+        time.sleep(max(0.0, pressed + START_SEQUENCE_S - time.monotonic()))
+        for game in games:
+            game.keys("p", gap=0)
+            game.wait_log("pause", lambda g=game: g.paused, 30)
+        if rests:
+            sound.wait_log("rest of the sound output after the shutter",
+                           lambda: len(sound.sound_off) >= 2, SOUND_WAIT_S)
+        paused = watch_together(games, opts.seconds)
+        threads = {g.name: sorted({n for n, _ in thread_times(g.pid).values()}) for g in games}
+    finally:
+        for game in games:
+            game.end()
+    sound.log()
+    return {"title": [cpu_figures(w) for w in title],
+            "paused": [cpu_figures(w) for w in paused],
+            "on": sound.sound_on, "off": sound.sound_off,
+            "output": sound.output(), "threads": threads[sound.name]}
 
 
 def busy_loops():
@@ -432,7 +519,7 @@ def spread(values):
             f"sd {statistics.pstdev(values):.2f} ms")
 
 
-def report(opts, game, peer):
+def report(opts, game, peer, sound):
     s = f"{opts.seconds:g} s"
     want = int(round(opts.seconds * TICKS_PER_SECOND))
     ff = [x["first"] for x in game["starts"]]
@@ -451,6 +538,12 @@ def report(opts, game, peer):
     rows.append((f"CPU in play ({s}), share of one core", f"{t:.3f} %", fmt(pt, ".2f") + " %",
                  ratio(t, pt) if pt else "-", f"<= {PLAY_CPU_PERCENT} %",
                  verdict(t <= PLAY_CPU_PERCENT)))
+    if sound:
+        for name, label in (("title", "on the title"), ("paused", "paused in a game")):
+            none, dev = (w["cpu"] for w in sound[name])
+            rows.append((f"CPU {label} ({s}), no sound device / {opts.audio}, side by side",
+                         f"{none:.3f} / {dev:.3f} %", "", f"{dev / none:.3f}" if none else "-",
+                         f"<= {SOUND_RATIO} x", verdict(none > 0 and dev <= SOUND_RATIO * none)))
     for name in ("title", "play"):
         rows.append((f"X server CPU while {'on the title / menu' if name == 'title' else 'in play'}",
                      f"{game[name]['xvfb']:.3f} %",
@@ -506,6 +599,26 @@ def report(opts, game, peer):
             for text in [x["output"] for x in game["starts"]] + [game["output"]]}
     for text in sorted(said - {""}):
         print("- quarnel said: " + text)
+    if sound:
+        for name in ("title", "paused"):
+            for label, w in zip(("no sound device", opts.audio), sound[name]):
+                print(f"- quarnel {name}, {label}: busiest 1 s {w['cpu_peak']:.2f} %; by thread "
+                      + ", ".join(f"{k} {v:.3f} %" for k, v in sorted(
+                          w["threads"].items(), key=lambda kv: -kv[1]))
+                      + f"; rest of the machine busy {w['others']:.0f} % of a core")
+        print(f"- quarnel with {opts.audio}: threads paused " + ", ".join(sound["threads"]))
+    switches = [(g, "main run") for g in [game]] + ([(sound, "side by side")] if sound else [])
+    for w, label in switches:
+        if not w["on"] and not w["off"]:
+            continue
+        starts = [(done - asked) / 1000.0 for asked, done in w["on"]]
+        stops = [(done - asked) / 1000.0 for asked, done in w["off"]]
+        print(f"- quarnel sound output, {label}: stopped {len(stops)} times, "
+              + (f"{statistics.median(stops):.1f} / {max(stops):.1f} ms (median / max) after "
+                 "it was due" if stops else "")
+              + f"; started {len(starts)} times for a sound, running with it "
+              + (f"{statistics.median(starts):.1f} / {max(starts):.1f} ms after it was played"
+                 if starts else ""))
     if peer:
         for name in ("title", "play"):
             w = peer[name]
@@ -527,6 +640,8 @@ def main():
     parser.add_argument("--starts", type=int, default=5)
     parser.add_argument("--audio", default="", help="SDL_AUDIODRIVER for both; the default "
                         "leaves SDL to find the machine's own")
+    parser.add_argument("--sound-display", help="NAME:XVFB_PID for the game with the --audio "
+                        "device beside one with none; none leaves that out")
     opts = parser.parse_args()
 
     def display(arg):
@@ -540,7 +655,12 @@ def main():
         peer_display = display(opts.peer_display) if opts.peer_display else None
         if peer_display:
             displays.append(peer_display)
+        sound_display = None
+        if opts.audio and opts.sound_display:
+            sound_display = display(opts.sound_display)
+            displays.append(sound_display)
         game = measure_game(opts, game_display)
+        sound = measure_sound(opts, (game_display, sound_display)) if sound_display else None
         peer = measure_peer(opts, peer_display) if peer_display else None
     except Failure as e:
         print(f"live-perf: {e}", file=sys.stderr)
@@ -550,7 +670,7 @@ def main():
     finally:
         for d in displays:
             d.close()
-    report(opts, game, peer)
+    report(opts, game, peer, sound)
     return 0
 
 
