@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <thread>
 
 #include "platform/devices/InputStates.h"
+#include "platform/sdl/WindowPicture.h"
 
 // What the SDL layer does differently on a desktop and in a browser's page. Each side is a
 // folder of its own (desktop/, page/), and the build compiles the one it is for.
@@ -19,6 +21,9 @@ namespace quarnel::side {
 void SetHints();
 // The flags the game's window is made with.
 Uint32 WindowFlags(bool fullScreen);
+// How the window shows frames where the side has a way of its own (a page: straight onto its
+// canvas); none where SDL's are used.
+std::unique_ptr<WindowPicture> OwnPicture(SDL_Window* window, int width, int height);
 // Whether the game may run and read keys when its window has the keyboard: always on a
 // desktop; in a page, only while the page is seen and its canvas has the keyboard.
 bool PageActive();

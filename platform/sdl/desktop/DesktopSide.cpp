@@ -6,6 +6,10 @@ namespace quarnel::side {
 
 void SetHints() {}
 
+std::unique_ptr<WindowPicture> OwnPicture(SDL_Window*, int, int) {
+    return nullptr;
+}
+
 Uint32 WindowFlags(bool fullScreen) {
     return SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
            (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
