@@ -18,7 +18,8 @@ Clock::duration LiveLoop::TimeToNext(Clock::time_point now) const {
     // The next tick, or the sound output's next rest, or the notes' next change.
     const Clock::duration tick =
         std::min(form_.Timer.TimeToNext(now), form_.Sound.TimeToNext(now));
-    const Clock::time_point change = notes_.NextChange(now);
+    const Clock::time_point change =
+        window_.DrawsOverlayWords() ? notes_.NextChange(now) : Clock::time_point::max();
     if (change == Clock::time_point::max()) return tick;
     return std::min(tick, std::max(change - now, Clock::duration::zero()));
 }

@@ -13,7 +13,17 @@ constexpr uint32_t Rgb565ToArgb8888(uint16_t p) {
     return 0xFF000000u | ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
 }
 
+// The same widening with red in the low byte: the bytes R, G, B, A in a little-endian
+// machine's memory, as a browser's canvas holds them.
+constexpr uint32_t Rgb565ToAbgr8888(uint16_t p) {
+    const uint32_t xrgb = Rgb565ToArgb8888(p);
+    return (xrgb & 0xFF00FF00u) | (xrgb >> 16 & 0xFF) | (xrgb & 0xFF) << 16;
+}
+
 // Converts `width` x `height` pixels; pitches are in bytes.
 void WidenRgb565(int width, int height, const void* from, int fromPitch, void* to, int toPitch);
+// The same, to Rgb565ToAbgr8888's pixels.
+void WidenRgb565ToAbgr(int width, int height, const void* from, int fromPitch, void* to,
+                       int toPitch);
 
 }  // namespace quarnel

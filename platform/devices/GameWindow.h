@@ -17,6 +17,9 @@ class GameWindow {
     virtual void ToggleFullScreen() = 0;
     // Shows `overlay` over the last frame and those that follow it; an empty one for none.
     virtual void ShowOverlay(const Overlay& overlay) = 0;
+    // Whether the overlay's words are drawn here: where they are not (a page says what it
+    // needs in its own bar), nothing need wake to take them away again.
+    virtual bool DrawsOverlayWords() const { return true; }
     // The caption now shown.
     virtual const std::string& CaptionText() const = 0;
     // The score of the game that ended last, shown beside the frame where there is room for

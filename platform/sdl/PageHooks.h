@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "platform/devices/InputStates.h"
+#include "platform/sdl/WindowPicture.h"
 
 namespace quarnel {
 
@@ -15,6 +17,8 @@ class PageHooks {
   public:
     // Hints for SDL, given before its video starts.
     virtual void SetHints() = 0;
+    // How the window shows its frames: straight onto the page's canvas, only what changed.
+    virtual std::unique_ptr<WindowPicture> Picture(int width, int height) = 0;
     // Whether the page is seen and its canvas has the keyboard: the game runs and reads keys
     // only then, even while its window has the focus.
     virtual bool Active() = 0;

@@ -23,6 +23,16 @@ bool HasGpu() {
     return false;
 }
 
+// How SDL shows the frames: through its renderer, or straight into the window's pixels.
+std::unique_ptr<WindowPicture> SdlPicture(SDL_Window* window, int width, int height) {
+    // SDL's software renderer would draw into the window's pixels too, only by way of a
+    // texture and a copy; the frames go there at once instead.
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (driver && std::string_view(driver) == "software")
+        return std::make_unique<SurfacePicture>(window, width, height);
+    return std::make_unique<RendererPicture>(window, width, height);
+}
+
 }  // namespace
 
 SdlWindow::SdlWindow(int width, int height, std::string_view title, bool fullScreen)
@@ -37,13 +47,9 @@ SdlWindow::SdlWindow(int width, int height, std::string_view title, bool fullScr
                                                   SDL_WINDOWPOS_CENTERED, width, height, flags),
                                  "cannot open the window");
     SDL_SetWindowMinimumSize(window_.get(), width / 4, height / 4);
-    // SDL's software renderer would draw into the window's pixels too, only by way of a
-    // texture and a copy; the frames go there at once instead.
-    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if (driver && std::string_view(driver) == "software")
-        picture_ = std::make_unique<SurfacePicture>(window_.get(), width, height);
-    else
-        picture_ = std::make_unique<RendererPicture>(window_.get(), width, height);
+    // A page puts frames on its canvas itself; elsewhere SDL's renderer or surface does.
+    if (PageHooks* page = ThePage()) picture_ = page->Picture(width, height);
+    if (!picture_) picture_ = SdlPicture(window_.get(), width, height);
 }
 
 void SdlWindow::Show() {
@@ -72,6 +78,10 @@ void SdlWindow::ShowOverlay(const Overlay& overlay) {
     if (shown == overlay_) return;
     overlay_ = std::move(shown);
     if (frame_) ShowFrame();
+}
+
+bool SdlWindow::DrawsOverlayWords() const {
+    return ThePage() == nullptr;
 }
 
 void SdlWindow::ShowFrame() {

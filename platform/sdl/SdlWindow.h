@@ -35,6 +35,7 @@ class SdlWindow final : public FramePresenter, public Caption, public GameWindow
     // Over the frames from now on, the overlay (the pause, the game's end, ...); a copy of each
     // frame is drawn on, the frame is left as it is.
     void ShowOverlay(const Overlay& overlay) override;
+    bool DrawsOverlayWords() const override;
     // Shows the picture at the largest whole multiple of its size that fits, centred, for
     // even pixels; off, it is as large as fits.
     void SetIntegerScale(bool on);

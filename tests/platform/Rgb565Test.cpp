@@ -40,6 +40,26 @@ TEST(Rgb565Test, WidensEveryColourCloseToExactAndBackAgain) {
     EXPECT_EQ(Rgb565ToArgb8888(0x0000), 0xFF000000u);
 }
 
+// A canvas's widening is the same colour with its bytes in the order R, G, B, A.
+TEST(Rgb565Test, WidensForACanvasToTheSameColours) {
+    constexpr int Count = 65536;
+    std::vector<uint16_t> all(Count);
+    for (int i = 0; i < Count; ++i)
+        all[i] = static_cast<uint16_t>(i);
+    std::vector<uint32_t> wide(Count);
+    WidenRgb565ToAbgr(256, 256, all.data(), 512, wide.data(), 1024);
+    for (int i = 0; i < Count; ++i) {
+        ASSERT_EQ(wide[i], Rgb565ToAbgr8888(all[i]));
+        const uint32_t argb = Rgb565ToArgb8888(all[i]);
+        uint8_t bytes[4];
+        std::memcpy(bytes, &wide[i], 4);
+        const uint8_t rgba[4] = {static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
+                                 static_cast<uint8_t>(argb), 0xFF};
+        // (The machines the game is built for are all little-endian, the page's too.)
+        ASSERT_EQ(std::memcmp(bytes, rgba, 4), 0) << std::hex << "colour " << i;
+    }
+}
+
 // The paused frame: every pixel at half its brightness but for the word across the middle,
 // white on a black shadow, and nothing of it near the edges.
 TEST(PausedPictureTest, DimsTheFrameUnderAWordInItsMiddle) {

@@ -350,8 +350,9 @@ async function main() {
     // Saved, the settings' mute is applied at once: the sound, heard since the button, goes off.
     await page.click('#settings-open');
     await page.click('#settings-form button[value=save]');
-    await waitFor(page, () => document.getElementById('mute').textContent === 'Sound on', null,
-                  'the saved settings turn the sound off at once');
+    await waitFor(page, () => document.getElementById('mute').textContent === 'Sound off' &&
+                              document.getElementById('mute').getAttribute('aria-pressed') === 'false',
+                  null, 'the saved settings turn the sound off at once');
 
     // A game played to its end: the bar says so and the player's new best until the next game
     // starts, then the score as the last game's.

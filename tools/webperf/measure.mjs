@@ -13,6 +13,7 @@ import path from 'node:path';
 
 // The page's tests' server and browser, so that what is measured is what is tested.
 import {BlankPage, launch, serve, sleep} from '../../tests/web/Harness.mjs';
+import {startGame, startPlayer} from './play.mjs';
 
 const webDir = path.resolve(process.argv[2]);
 const seconds = Number(process.argv[3] || 20);
@@ -28,7 +29,10 @@ const Pages = {
       'function tick() { setTimeout(tick, 125); } tick();</script>',
 };
 
-// CPU seconds of the browser and every process under it, from /proc.
+// CPU seconds of the browser and every process under it, from /proc, and of the main threads
+// of its renderers alone: those are the pages' main threads, and as one page at a time runs,
+// the one measured. Unlike the task time, a thread's CPU time does not grow while the machine's
+// other work keeps it waiting.
 function treeCpu(root) {
   const parent = new Map();
   const cpu = new Map();
@@ -40,16 +44,29 @@ function treeCpu(root) {
     parent.set(Number(pid), Number(fields[1]));
     cpu.set(Number(pid), (Number(fields[11]) + Number(fields[12])) / clockTicks);
   }
-  let total = 0;
+  let all = 0;
+  let renderersMain = 0;
   for (const [pid, seconds] of cpu) {
     for (let p = pid; p > 1; p = parent.get(p) ?? 0) {
       if (p === root) {
-        total += seconds;
+        all += seconds;
+        renderersMain += rendererMainCpu(pid);
         break;
       }
     }
   }
-  return total;
+  return {all, renderersMain};
+}
+
+// The CPU seconds of a renderer's main thread (the process's first, whose id is the
+// process's), to the nanosecond; 0 for another kind of process.
+function rendererMainCpu(pid) {
+  try {
+    if (!fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) return 0;
+    return Number(fs.readFileSync(`/proc/${pid}/task/${pid}/schedstat`, 'utf8').split(' ')[0]) / 1e9;
+  } catch (e) {
+    return 0;  // gone meanwhile
+  }
 }
 
 async function metrics(cdp) {
@@ -114,7 +131,8 @@ async function main() {
     const gaps = ticks.slice(1).map((t, i) => t - ticks[i]).sort((a, b) => a - b);
     result.rows[name] = {
       main: (100 * (m1.TaskDuration - m0.TaskDuration)) / wall,
-      chromium: (100 * (c1 - c0)) / wall,
+      mainCpu: (100 * (c1.renderersMain - c0.renderersMain)) / wall,
+      chromium: (100 * (c1.all - c0.all)) / wall,
       ticks: ticks.length,
       median: gaps.length ? percentile(gaps, 0.5) : null,
       p99: gaps.length ? percentile(gaps, 0.99) : null,
@@ -153,25 +171,10 @@ async function main() {
     await other.close();
     await game.page.bringToFront();
     await game.page.focus('#canvas');
-    // A game in play: a turn each second, a move between, a soft drop now and then.
-    // A key counts when it is held across a tick.
-    await game.page.keyboard.down('z');
-    await game.page.waitForFunction(() => /BYC:[1-9]/.test(document.title), {timeout: 30000});
-    await game.page.keyboard.up('z');
-    await game.page.waitForFunction(() => /BY:[1-9]/.test(document.title), {timeout: 30000});
-    let playing = true;
-    const player = (async () => {
-      const keys = ['z', 'ArrowLeft', 'x', 'ArrowRight', 'z', 'ArrowDown'];
-      for (let i = 0; playing; i++) {
-        await game.page.keyboard.down(keys[i % keys.length]);
-        await sleep(keys[i % keys.length] === 'ArrowDown' ? 600 : 150);
-        await game.page.keyboard.up(keys[i % keys.length]);
-        await sleep(350);
-      }
-    })();
+    await startGame(game.page);
+    const stop = startPlayer(game.page);
     await measure('play', game);
-    playing = false;
-    await player;
+    await stop();
   } finally {
     await browser.close();
     server.close();

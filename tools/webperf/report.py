@@ -15,12 +15,14 @@ from perfreport import table, verdict
 TITLE_PERCENT = 0.5
 TITLE_LOOP_RATIO = 0.2
 PAUSED_PERCENT = 0.1
+PLAY_LOOP_RATIO = 0.5
 
 
 def main():
     figures = json.load(sys.stdin)
     rows = figures["rows"]
     loop = rows["loop"]["main"]
+    loop_cpu = rows["loop"]["mainCpu"]
 
     def pct(value):
         return f"{value:.3f} %"
@@ -28,12 +30,13 @@ def main():
     def ms(value):
         return "-" if value is None else f"{value:.1f} ms"
 
-    def ratio(value):
-        return f"{value / loop:.3f}" if loop > 0 else "-"
+    def ratio(value, of=loop):
+        return f"{value / of:.3f}" if of > 0 else "-"
 
-    lines = [("page", "main thread", "all of Chromium", "x empty loop", "ticks",
-              "tick interval median / p99", "target", "verdict")]
+    lines = [("page", "main thread", "x empty loop", "its CPU", "x empty loop",
+              "all of Chromium", "ticks", "tick interval median / p99", "target", "verdict")]
     title = rows["title"]["main"]
+    play = rows["play"]["main"]
     targets = {
         "blank": ("a blank page", "", None),
         "loop": ("an empty 60 Hz requestAnimationFrame loop", "", None),
@@ -46,17 +49,20 @@ def main():
                       rows["unfocused"]["main"] <= PAUSED_PERCENT),
         "hidden": ("the game paused, page hidden", f"<= {PAUSED_PERCENT} %",
                    rows["hidden"]["main"] <= PAUSED_PERCENT),
-        "play": ("the game in play", "", None),
+        "play": ("the game in play", f"<= {PLAY_LOOP_RATIO} x loop", play <= PLAY_LOOP_RATIO * loop),
     }
     for name, (label, target, ok) in targets.items():
         row = rows[name]
         interval = "" if row["median"] is None else f"{ms(row['median'])} / {ms(row['p99'])}"
-        lines.append((label, pct(row["main"]), pct(row["chromium"]),
-                      "" if name == "loop" else ratio(row["main"]),
-                      str(row["ticks"]) if name not in ("blank", "loop", "timer") else "", interval,
+        peer = name in ("blank", "loop", "timer")
+        lines.append((label, pct(row["main"]), "" if name == "loop" else ratio(row["main"]),
+                      pct(row["mainCpu"]),
+                      "" if name == "loop" else ratio(row["mainCpu"], loop_cpu),
+                      pct(row["chromium"]), "" if peer else str(row["ticks"]), interval,
                       target, "" if ok is None else verdict(ok)))
     print(f"{figures['seconds']:g} s each in headless Chromium; shares of one core (the main "
-          "thread: CDP TaskDuration of the page; all of Chromium: its processes' CPU time).")
+          "thread: CDP TaskDuration of the page; its CPU: the CPU time of the renderers' main "
+          "threads; all of Chromium: its processes' CPU time).")
     print()
     table(lines)
     print()

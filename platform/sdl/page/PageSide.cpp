@@ -6,6 +6,7 @@
 
 #include "platform/sdl/PageHooks.h"
 #include "platform/sdl/SdlVirtualKeys.h"
+#include "platform/sdl/page/CanvasPicture.h"
 #include "platform/sdl/page/PageTouch.h"
 #include "platform/web/BrowserPage.h"
 
@@ -49,6 +50,9 @@ class BrowserPageHooks final : public PageHooks {
         // Keys go to the game only while its canvas has the focus; the rest of the page keeps
         // its own (Tab, the browser's shortcuts).
         SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    }
+    std::unique_ptr<WindowPicture> Picture(int width, int height) override {
+        return CanvasPictureOf(width, height);
     }
     bool Active() override { return browser::PageActive(); }
     void FocusLost() override { SDL_ResetKeyboard(); }
