@@ -320,6 +320,7 @@ std::vector<std::string> DescribeProblems(std::string_view file,
     std::stable_sort(problems.begin(), problems.end(),
                      [](const auto& a, const auto& b) { return a.line < b.line; });
     std::vector<std::string> lines;
+    lines.reserve(problems.size());
     const std::string shown = DisplayPath(file);
     for (const SettingsProblem& p : problems)
         lines.push_back(shown + (p.line > 0 ? ":" + std::to_string(p.line) : "") + ": " + p.what);

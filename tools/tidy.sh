@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs clang-tidy with the repository's .clang-tidy (the names of constants) over every .cpp
-# file of the program, the tests, the fuzz targets, the benchmarks and the tools, prints each
-# finding once and a line that sums them up, and fails on any.
+# Runs clang-tidy with the repository's .clang-tidy (bug-prone constructs, needless copies, the
+# names of constants) over every .cpp file of the program, the tests, the fuzz targets, the
+# benchmarks and the tools, prints each finding once and a line that sums them up, and fails
+# on any.
 #
 #   bash tools/tidy.sh [BUILD_DIR]
 #
@@ -9,7 +10,7 @@
 # targets on, for the compile commands alone: nothing is built. A BUILD_DIR given is used as
 # it is, and only the files in its compile_commands.json are checked. The files only the
 # page's build compiles (they need Emscripten) are not checked. TIDY_JOBS (default 2) sets how
-# many files are checked at once. About two minutes on 2 cores.
+# many files are checked at once. About four minutes on 2 cores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh @tidy

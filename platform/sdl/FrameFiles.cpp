@@ -43,7 +43,7 @@ Expected<void, std::string> FrameFiles::Status() const {
 void FrameFiles::Present(const SDL_Surface& frame, bool changed) {
     if (Failed()) return;
     char name[32];
-    std::snprintf(name, sizeof name, "%06llu.bmp", static_cast<unsigned long long>(written_ + 1));
+    std::snprintf(name, sizeof name, "%06llu.bmp", static_cast<unsigned long long>(written_) + 1);
     const std::filesystem::path path = directory_ / name;
 
     // An unchanged frame is the file before it again.

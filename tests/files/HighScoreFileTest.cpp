@@ -143,8 +143,8 @@ const LoadCase LoadCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(HighScoreFile, LoadContentTest, ::testing::ValuesIn(LoadCases),
-                         [](const ::testing::TestParamInfo<LoadCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<LoadCase>& loadCase) {
+                             return std::string(loadCase.param.name);
                          });
 
 // --- Loading failures ----------------------------------------------------------------------------

@@ -22,7 +22,8 @@ struct Picture {
     std::vector<uint16_t> pixels;
     KeyedPicture keyed;
 
-    Picture(int w, int h, PatternGrid g, std::vector<std::pair<int, int>> holes, uint16_t base)
+    Picture(int w, int h, PatternGrid g, const std::vector<std::pair<int, int>>& holes,
+            uint16_t base)
         : width(w),
           height(h),
           grid(g),

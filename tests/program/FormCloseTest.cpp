@@ -25,6 +25,7 @@ const std::string Title = "Quarnel  Ver.1.1: ";
 // The first line of each message shown: the game's own line, without the advice below it.
 std::vector<std::string> Heads(const std::vector<std::string>& shown) {
     std::vector<std::string> heads;
+    heads.reserve(shown.size());
     for (const std::string& message : shown)
         heads.push_back(message.substr(0, message.find('\n')));
     return heads;

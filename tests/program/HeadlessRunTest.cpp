@@ -82,12 +82,14 @@ class HeadlessRunTest : public test::ScratchDirectoryTest {
         std::vector<std::string> envStrings =
             environment ? *environment : std::vector<std::string>{};
         std::vector<char*> envp;
+        envp.reserve(envStrings.size() + 1);
         for (std::string& e : envStrings)
             envp.push_back(e.data());
         envp.push_back(nullptr);
         std::vector<std::string> argvStrings{QUARNEL_BINARY};
         argvStrings.insert(argvStrings.end(), args.begin(), args.end());
         std::vector<char*> argv;
+        argv.reserve(argvStrings.size() + 1);
         for (std::string& a : argvStrings)
             argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -623,6 +625,7 @@ TEST_F(HeadlessRunTest, DemoPlaysAWholeGame) {
 // every run agrees with every other. When a rule is changed on purpose, write the trace anew with
 // `bash tools/demo-trace.sh` and commit it with the change.
 TEST_F(HeadlessRunTest, DemoTraceIsTheReferenceTrace) {
+    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): the path is joined to the source folder
     const Outcome run = Run({"--headless", "--replay", QUARNEL_SOURCE_DIR "/replays/demo.qrp",
                              "--trace", "demo.trace", "--trace-draws"});
     ASSERT_EQ(run.status, 0) << run.err;

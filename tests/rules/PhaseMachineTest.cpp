@@ -38,6 +38,7 @@ TEST(PhaseMachineTest, SameSeedSamePieces) {
 TEST(RandomTest, KeepsItsSequenceAndStaysBelowItsBound) {
     RandomGenerator r(305419896);
     std::vector<uint32_t> pieces;
+    pieces.reserve(6);
     for (int i = 0; i < 6; ++i)
         pieces.push_back(r.RandomBelow(24));
     EXPECT_EQ(pieces, (std::vector<uint32_t>{19, 11, 20, 22, 21, 21}));

@@ -54,7 +54,10 @@ double Exponential(double x) {
     return result;
 }
 
+// Adding a half rounds 0.49999999999999994 up where std::lround would not; the committed
+// assets were made so, and must come out byte for byte the same.
 int RoundToInt(double value) {
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings)
     return value >= 0.0 ? static_cast<int>(value + 0.5) : -static_cast<int>(-value + 0.5);
 }
 

@@ -40,6 +40,8 @@ bool StopSignals::Received() const {
 }
 
 // SIGHUP and SIGTERM are how a session ends here.
+// By value, as the Windows side takes it to keep.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void StopSignals::OnSessionEnd(std::function<int()>) {}
 
 }  // namespace quarnel
