@@ -162,7 +162,8 @@ bool Parse(const std::vector<std::string>& args, CommandLine& out, GivenOptions&
                 return false;
             }
             if (!IsChoice(option, value)) {
-                error = "'" + name + "' takes " + ChoicesText(option, "") + ", not '" + value + "'";
+                error = "'" + name + "' takes ";
+                error += ChoicesText(option, "") + ", not '" + value + "'";
                 return false;
             }
         }

@@ -13,9 +13,9 @@ namespace quarnel {
 struct HeadlessProgram {
     // Errors go to `errors`; those no one waits for go to `console`, or to `errors` too.
     HeadlessProgram(Surface& surface, ImageList& pictures, ErrorBox& errors,
-                    std::filesystem::path highScoreFile, ErrorBox* console = nullptr)
+                    const std::filesystem::path& highScoreFile, ErrorBox* console = nullptr)
         : form(game, {surface, pictures, timer, input, waves, sound},
-               {caption, errors, console ? *console : errors}, std::move(highScoreFile)) {}
+               {caption, errors, console ? *console : errors}, highScoreFile) {}
 
     // Runs one tick with these states held; Played() then lists that tick's waves.
     void Tick(InputStates held) {

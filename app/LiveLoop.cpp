@@ -24,8 +24,8 @@ Clock::duration LiveLoop::TimeToNext(Clock::time_point now) const {
     return std::min(tick, std::max(change - now, Clock::duration::zero()));
 }
 
-void LiveLoop::KeepBest(PlayerBest best, std::FILE* err) {
-    best_ = std::move(best);
+void LiveLoop::KeepBest(const PlayerBest& best, std::FILE* err) {
+    best_ = best;
     err_ = err;
     if (best_.LoadError() && err_) Report(err_, *best_.LoadError());
 }

@@ -49,7 +49,7 @@ class LiveLoop final : public LoopTurn {
     // What the player is told over the picture; the loop shows it as it changes.
     PlayerNotes& Notes() { return notes_; }
     // The player's own best, said at each game's end; a failure to keep it is said on `err`.
-    void KeepBest(PlayerBest best, std::FILE* err);
+    void KeepBest(const PlayerBest& best, std::FILE* err);
 
   private:
     // False once the program is to end.

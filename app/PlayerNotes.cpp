@@ -6,8 +6,8 @@
 namespace quarnel {
 namespace {
 
-OverlayLine Line(OverlayLine::Place place, int size, std::string text) {
-    return {place, size, std::move(text)};
+OverlayLine Line(OverlayLine::Place place, int size, const std::string& text) {
+    return {place, size, text};
 }
 
 }  // namespace
@@ -35,8 +35,8 @@ void PlayerNotes::SettingsSkipped(const std::string& fileName,
                                   Clock::time_point now) {
     settings_.clear();
     if (skipped.empty()) return;
-    const auto add = [&](std::string text) {
-        settings_.push_back(Line(OverlayLine::Place::Bottom, 2, std::move(text)));
+    const auto add = [&](const std::string& text) {
+        settings_.push_back(Line(OverlayLine::Place::Bottom, 2, text));
     };
     std::set<int> lines;
     for (const SettingsProblem& p : skipped)

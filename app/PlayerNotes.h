@@ -25,7 +25,7 @@ class PlayerNotes {
     static constexpr auto GameOverGrace = std::chrono::seconds(1);
 
     // `pauseKeys`: the keys that pause and go on, as the player names them ("P or Esc").
-    explicit PlayerNotes(std::string pauseKeys = "") : pauseKeys_(std::move(pauseKeys)) {}
+    explicit PlayerNotes(const std::string& pauseKeys = "") : pauseKeys_(pauseKeys) {}
 
     void SetPaused(bool paused) { paused_ = paused; }
     void SoundSwitched(bool muted, Clock::time_point now);

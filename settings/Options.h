@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <optional>
@@ -11,7 +12,8 @@
 
 namespace quarnel {
 
-enum OptionId : uint8_t { QUARNEL_OPTION_IDS, OptionCount };
+enum OptionId : uint8_t { QUARNEL_OPTION_IDS, oiCount };
+inline constexpr std::size_t OptionCount = oiCount;
 
 // Where an option is taken.
 enum OptionModes : uint8_t {

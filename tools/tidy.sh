@@ -7,8 +7,8 @@
 #   bash tools/tidy.sh [BUILD_DIR]
 #
 # Without BUILD_DIR it configures build-clang-tidy/ with clang, tests, benchmarks and fuzz
-# targets on, for the compile commands alone: nothing is built. A BUILD_DIR given is used as
-# it is, and only the files in its compile_commands.json are checked. The files only the
+# targets on, for the compile commands alone: only the headers the build makes are built. A
+# BUILD_DIR given is used as it is, and only the files in its compile_commands.json are checked. The files only the
 # page's build compiles (they need Emscripten) are not checked. TIDY_JOBS (default 2) sets how
 # many files are checked at once. About four minutes on 2 cores.
 set -euo pipefail
@@ -23,6 +23,8 @@ else
         -DQUARNEL_TESTS=ON -DQUARNEL_BENCH=ON -DQUARNEL_FUZZ=ON >/dev/null
 fi
 [[ -f $build/compile_commands.json ]] || { echo "tidy: no $build/compile_commands.json" >&2; exit 2; }
+# The headers the build makes (the table of options) are needed to read the sources.
+cmake --build "$build" --target quarnel_option_table >/dev/null
 
 # The tracked sources the build compiles; generated ones live in the build and are not tracked.
 mapfile -t files < <(git ls-files -z '*.cpp' | python3 -c '

@@ -60,12 +60,10 @@ std::vector<std::string> WrittenOut(const CommandLine& c, bool joined) {
             text = *value;
         else
             text = std::to_string(*value);
-        if (joined) {
+        if (joined)
             args.push_back(std::string(name) + "=" + text);
-        } else {
-            args.emplace_back(name);
-            args.push_back(text);
-        }
+        else
+            args.insert(args.end(), {std::string(name), text});
     };
     flag(c.help, "--help");
     flag(c.version, "--version");

@@ -124,6 +124,7 @@ std::vector<bool> LightPixels(const SdlSurface& screen, int left, int top, const
         mean += b;
     mean /= double(brightness.size());
     std::vector<bool> light;
+    light.reserve(brightness.size());
     for (double b : brightness)
         light.push_back(b > mean);
     return light;
