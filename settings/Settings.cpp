@@ -173,10 +173,11 @@ namespace lex = toml::detail;
 class FileReader {
   public:
     FileReader(std::string_view text, Reader& reader)
-        : loc_("quarnel.toml", std::string(text)), text_(text), reader_(reader) {
-        for (std::size_t start = 0; start <= text.size();) {
-            const std::size_t end = std::min(text.find('\n', start), text.size());
-            lines_.push_back(text.substr(start, end - start));
+        : text_(Utf8Only(std::string(text), reader)), loc_("quarnel.toml", text_), reader_(reader) {
+        const std::string_view kept = text_;
+        for (std::size_t start = 0; start <= kept.size();) {
+            const std::size_t end = std::min(kept.find('\n', start), kept.size());
+            lines_.push_back(kept.substr(start, end - start));
             start = end + 1;
         }
     }
@@ -188,11 +189,7 @@ class FileReader {
             if (lex::lex_newline::invoke(loc_) || loc_.iter() == loc_.end()) continue;
             const auto before = loc_.iter();
             const int line = std::stoi(loc_.line_num());
-            std::string fault;
-            if (!IsUtf8(lines_[line - 1]))
-                fault = "not UTF-8 text";
-            else
-                fault = Guarded();
+            const std::string fault = Guarded();
             if (fault.empty()) continue;
             if (faults_ == MaxParseFaults) {
                 reader_.Say(line, "too many lines not understood; this one and the rest skipped");
@@ -209,6 +206,30 @@ class FileReader {
     }
 
   private:
+    // The text with each line that is not UTF-8 said and blanked, the line ends kept so that
+    // the lines keep their numbers. toml11 3.7 must never see such bytes: within a string of
+    // many lines it reads outside its own buffer to say where they are.
+    static std::string Utf8Only(std::string text, Reader& reader) {
+        int line = 1, faults = 0;
+        for (std::size_t start = 0; start < text.size(); ++line) {
+            const std::size_t end = std::min(text.find('\n', start), text.size());
+            if (!IsUtf8(std::string_view(text).substr(start, end - start))) {
+                if (faults == MaxParseFaults) {
+                    reader.Say(line,
+                               "too many lines not understood; this one and the rest skipped");
+                    text.resize(start);
+                    break;
+                }
+                ++faults;
+                reader.Skip(line, "not UTF-8 text");
+                std::fill(text.begin() + static_cast<std::ptrdiff_t>(start),
+                          text.begin() + static_cast<std::ptrdiff_t>(end), ' ');
+            }
+            start = end + 1;
+        }
+        return text;
+    }
+
     // toml11's parsers throw where they find some faults, rather than returning them.
     std::string Guarded() {
         try {
@@ -303,8 +324,8 @@ class FileReader {
         loc_.advance(std::distance(loc_.iter(), loc_.end()));
     }
 
+    std::string text_;
     lex::location loc_;
-    std::string_view text_;
     Reader& reader_;
     std::vector<std::string_view> lines_;
     Table root_;

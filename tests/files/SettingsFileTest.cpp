@@ -176,6 +176,15 @@ TEST(SettingsFileTest, ALineTheParserCannotReadCostsOnlyItself) {
          "window = true\nmute = true\n[keys]\nleft = [\"A\"]\nright = [\"B\",\n",
          {5},
          4},
+        // toml11 must never see such bytes within a string: it would read outside its buffer.
+        {"bytes that are no UTF-8 within a literal string of many lines",
+         "window = true\nmute = true\n[keys]\nright = '''B\n\xff\xfe\n'''\nleft = [\"A\"]\n",
+         {5},
+         7},
+        {"bytes that are no UTF-8 within a basic string of many lines",
+         "window = true\nmute = true\n[keys]\nright = \"\"\"B\n\xc3\n\"\"\"\nleft = [\"A\"]\n",
+         {5},
+         7},
         // The parser sees the fault only at the end: the lines that hold anything are taken
         // back from there, each said, until the rest reads.
         {"a string left open over lines",
