@@ -40,7 +40,7 @@ endif()
 # so the same source gives the same bytes.
 find_program(QUARNEL_GZIP gzip REQUIRED)
 # The page is the one made from the table of options (CMakeLists.txt).
-foreach(doc IN ITEMS ${QUARNEL_GENERATED}/quarnel.6 ${CMAKE_CURRENT_SOURCE_DIR}/data/changelog)
+foreach(doc IN ITEMS ${QUARNEL_MAN_PAGE} ${CMAKE_CURRENT_SOURCE_DIR}/data/changelog)
     get_filename_component(name ${doc} NAME)
     add_custom_command(
         OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}.gz
