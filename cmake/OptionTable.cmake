@@ -33,19 +33,18 @@ function(field out i name)
     set(${out} "${value}" PARENT_SCOPE)
 endfunction()
 
-function(cxx_string out text)
-    string(REPLACE "@SEMICOLON@" ";" text "${text}")
-    string(REPLACE "\\" "\\\\" text "${text}")
-    string(REPLACE "\"" "\\\"" text "${text}")
-    string(REPLACE "\n" "\\n\"\n    \"" text "${text}")
-    set(${out} "\"${text}\"" PARENT_SCOPE)
-endfunction()
-
 function(js_string out text)
     string(REPLACE "@SEMICOLON@" ";" text "${text}")
     string(REPLACE "\\" "\\\\" text "${text}")
     string(REPLACE "\"" "\\\"" text "${text}")
     set(${out} "\"${text}\"" PARENT_SCOPE)
+endfunction()
+
+# As js_string, with each line end closing the literal, so that the next line begins another.
+function(cxx_string out text)
+    js_string(text "${text}")
+    string(REPLACE "\n" "\\n\"\n    \"" text "${text}")
+    set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
 # Words (here: whole bracketed options) laid on lines of at most 79 columns.
