@@ -26,7 +26,6 @@ require_tools Xvfb openbox xmessage xdotool xprop xwininfo import compare conver
 
 readonly title_caption='POINT:0HIGH:0BF:0/BX:0/BY:0/BYC:0'
 readonly lock_pattern='^-?[0-9]+/-?[0-9]+$'
-readonly audio_bytes_per_second=$((44100 * 2 * 2))  # signed 16-bit stereo
 # The shutter's panel and frame greys as the screen shows them, give or take the rounding
 # of their 16-bit pixels.
 readonly shutter_panel='#C6C3C6' shutter_frame='#848284'
@@ -219,6 +218,20 @@ shutter_seen() {
 wait_for 60 "the shutter to show (see the shutter shots)" shutter_seen
 note "shutter at tick $shot_tick: $panel_px panel and $frame_px frame pixels of grey"
 
+# The shutter opened the output again and its sound is in the file from then until the output
+# next starts, which is two silent seconds after the last sound at the earliest: the file is
+# read now, as later sounds may have started it anew by the end of the game.
+shutter_heard() {
+    log_poll
+    ((sound_ons >= 1)) || return 1
+    ((sound_ons == 1)) || fail "the output started again before the shutter was heard in $audio" \
+        "one start after the title" "$sound_ons starts"
+    peak=$(audio_peak 0 "$(audio_size)")
+    ((peak > 1000))
+}
+wait_for 60 "the shutter heard in $audio (a peak above 1000)" shutter_heard
+note "the shutter heard: peak $peak in the output's first $(audio_size) bytes after Z"
+
 piece_spawned() { game_alive && piece_after "$z_tick"; }
 wait_for 60 "the first piece (BF non-zero in the caption)" piece_spawned
 [[ $caption =~ $status_pattern ]]
@@ -309,12 +322,12 @@ note "$(wc -l <"$shots") screenshots equal the headless frames of their ticks"
 
 ###############################################################################################
 step "8. Sound: silent on the title, the shutter heard after Z"
-# The shutter opened the output again; nothing after it has sounded.
-((sound_ons >= 1)) || fail "the sound output never started again after the title"
-(($(audio_size) >= audio_bytes_per_second)) ||
-    fail "the sound output stopped early" "at least $audio_bytes_per_second bytes" "$(audio_size) bytes"
-peak=$(audio_peak 0 "$audio_bytes_per_second")
-((peak > 1000)) || fail "no sound after Z (the first second of $audio)" "a peak above 1000" "peak $peak"
-note "first $silent_bytes bytes silent; peak $peak after Z"
+# Every time the output started, it played on for the two silent seconds before it rested.
+for ((i = 1; i <= sound_offs - 1 && i <= sound_ons; i++)); do
+    played=$((off_asked[i + 1] - on_asked[i]))
+    ((played >= 2000000)) || fail "the sound output stopped early (start $i)" \
+        "at least 2 s from its start to its rest" "$((played / 1000)) ms"
+done
+note "first $silent_bytes bytes silent; peak $peak after Z; $sound_ons starts after the title"
 
 echo "PASS: the live game played as the headless one"
