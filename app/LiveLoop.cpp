@@ -85,6 +85,9 @@ bool LiveLoop::Handle(WindowEvent event) {
         case WindowEvent::Redraw:
             window_.Redraw();
             return true;
+        case WindowEvent::SettingsSaved:
+            if (applySettings_) applySettings_();
+            return true;
         case WindowEvent::Suspend:
             // Saved as at a close, and the game goes on if it comes back.
             (void)recorder_.Flush();

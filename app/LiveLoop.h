@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -50,6 +51,8 @@ class LiveLoop final : public LoopTurn {
     PlayerNotes& Notes() { return notes_; }
     // The player's own best, said at each game's end; a failure to keep it is said on `err`.
     void KeepBest(const PlayerBest& best, std::FILE* err);
+    // What applies the settings the player saves while the game runs.
+    void OnSettingsSaved(std::function<void()> apply) { applySettings_ = std::move(apply); }
 
   private:
     // False once the program is to end.
@@ -83,6 +86,7 @@ class LiveLoop final : public LoopTurn {
     PlayerBest best_;
     std::FILE* err_ = nullptr;
     InputStates lastStates_;
+    std::function<void()> applySettings_;
 };
 
 }  // namespace quarnel

@@ -79,7 +79,8 @@ std::string PauseKeys(const KeyBindings& keys) {
 
 int RunLive(const CommandLine& options, const PlayerSettings& settings,
             const std::filesystem::path& highScoreFile,
-            const std::optional<std::filesystem::path>& bestFile, std::FILE* err) {
+            const std::optional<std::filesystem::path>& bestFile, std::FILE* err,
+            const RereadSettings& reread) {
     const KeyBindings& keys = settings.keys;
     const auto parts = std::make_unique<LiveParts>();
     LiveParts& p = *parts;
@@ -141,6 +142,19 @@ int RunLive(const CommandLine& options, const PlayerSettings& settings,
         PlayerNotes& notes = p.loop->Notes();
         notes = PlayerNotes(PauseKeys(keys));
         notes.SettingsSkipped(settings.fileName, settings.skipped, Clock::now());
+        if (reread.read) {
+            p.loop->OnSettingsSaved([&p, read = reread.read] {
+                const auto [now, player] = read();
+                p.devices->SetBindings(player.keys);
+                p.devices->SetShortTaps(now.shortTaps);
+                // Shown from the next frame on.
+                p.pictures->Replace(LoadPictures(PictureSources(now.marks)));
+                p.window->SetIntegerScale(now.scale == ssInteger);
+                PlayerNotes& said = p.loop->Notes();
+                said.SetPauseKeys(PauseKeys(player.keys));
+                said.SettingsSkipped(player.fileName, player.skipped, Clock::now());
+            });
+        }
         p.signals->OnSessionEnd([&p] {
             (void)p.loop->Turn({});  // sees the stop, and closes as for a signal
             (void)p.recorder.Close();

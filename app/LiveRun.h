@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "app/CommandLine.h"
 #include "app/PlayerSettings.h"
@@ -14,8 +16,15 @@ namespace quarnel {
 // or a recording was lost, 2 for a replay or record file that cannot be used. The player's
 // keys and the rest of `settings` but its options, which `options` already holds; the player's
 // own best kept in `bestFile`, or for this run only without one.
+// `reread`, where the player can save other settings while the game runs (a page's dialog),
+// reads them again: the options as the command line and they together give them, and the
+// rest; the keys, the marks, the scale and short taps then apply at once.
+struct RereadSettings {
+    std::function<std::pair<CommandLine, PlayerSettings>()> read;
+};
 int RunLive(const CommandLine& options, const PlayerSettings& settings,
             const std::filesystem::path& highScoreFile,
-            const std::optional<std::filesystem::path>& bestFile, std::FILE* err);
+            const std::optional<std::filesystem::path>& bestFile, std::FILE* err,
+            const RereadSettings& reread = {});
 
 }  // namespace quarnel

@@ -26,6 +26,8 @@ class PlayerNotes {
 
     // `pauseKeys`: the keys that pause and go on, as the player names them ("P or Esc").
     explicit PlayerNotes(const std::string& pauseKeys = "") : pauseKeys_(pauseKeys) {}
+    // Other keys pause from now on.
+    void SetPauseKeys(const std::string& pauseKeys) { pauseKeys_ = pauseKeys; }
 
     void SetPaused(bool paused) { paused_ = paused; }
     void SoundSwitched(bool muted, Clock::time_point now);

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -47,6 +48,12 @@ int main(int argc, char** argv) {
     // The player's own best is kept with the best score, where the player's games are kept.
     const auto bestFile =
         options.dataDir ? std::optional<std::filesystem::path>(PlayerBestFileName) : std::nullopt;
+    // The page's settings dialog saves while the game runs; the game then reads them again.
+    // (Copies: in a browser main's frame is gone while the game plays on.)
+    const RereadSettings reread{[options, given] {
+        PlayerSettings now = ReadPlayerSettings(SettingsFilePath(), stderr);
+        return std::pair{WithSettings(options, given, now.options), std::move(now)};
+    }};
     return RunLive(WithSettings(options, given, settings.options), settings, HighScoreFileName,
-                   bestFile, stderr);
+                   bestFile, stderr, reread);
 }

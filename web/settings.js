@@ -1,6 +1,6 @@
 // The player's settings in the page: the choices of the table of options that the page shows
 // (marks, mute) and the keys, kept in the browser's storage and handed to the game as its
-// settings file, which it reads as it starts.
+// settings file, which it reads as it starts and again whenever the dialog is saved.
 (function () {
   'use strict';
   const Key = 'quarnel/settings';
@@ -53,10 +53,15 @@
       lines.push(a[0] + ' = [' + keys[a[0]].map((k) => JSON.stringify(String(k))).join(', ') + ']');
     return lines.join('\n') + '\n';
   }
-  Module.preRun = Module.preRun || [];
-  Module.preRun.push(() => {
+  function writeFile(settings) {
     FS.mkdirTree(Folder);
-    FS.writeFile(Folder + '/quarnel.toml', toml(load()));
+    FS.writeFile(Folder + '/quarnel.toml', toml(settings));
+  }
+  Module.preRun = Module.preRun || [];
+  let written = false;  // the game's file system is up
+  Module.preRun.push(() => {
+    writeFile(load());
+    written = true;
   });
 
   // The dialog: a row for each choice of the table, then one for each action, the keys as SDL
@@ -126,7 +131,10 @@
     }
     dialog.showModal();
   }
-  // The settings' mute is applied to the sound at once (page.js keeps what the game shows).
+  // The player's own full-screen keys, beside F11 and Alt+Enter, which always switch.
+  let own = (load().keys || {}).fullscreen || [];
+  // Saved settings apply at once: the game reads its file again for the keys and the marks,
+  // and the mute goes through the sound button's way (page.js keeps what the game shows).
   form.addEventListener('submit', (event) => {
     if (event.submitter && event.submitter.value !== 'save') return;
     const settings = {keys: {}};
@@ -141,8 +149,12 @@
     try { localStorage.setItem(Key, JSON.stringify(settings)); } catch (e) {
       console.warn('quarnel: the settings cannot be kept in this browser: ' + e);
     }
-    if (Module.quarnelStarted && settings.mute !== Boolean(Module.quarnelMuted))
-      Module.quarnelMuteAsked = true;
+    own = settings.keys.fullscreen || [];
+    if (written) writeFile(settings);
+    if (!Module.quarnelStarted) return;  // read as the game starts
+    Module.quarnelSettingsSaved = true;
+    if (settings.mute !== Boolean(Module.quarnelMuted)) Module.quarnelMuteAsked = true;
+    if (Module.quarnelWake) Module.quarnelWake();
   });
   document.getElementById('settings-reset').addEventListener('click', () => {
     setChoices({});
@@ -160,9 +172,6 @@
   opener.addEventListener('click', open);
   muteButton.after(opener);
 
-  // The player's own full-screen keys, beside F11 and Alt+Enter, which always switch; as the
-  // game's keys, those the page was loaded with.
-  const own = (load().keys || {}).fullscreen || [];
   document.addEventListener('keydown', (event) => {
     if (event.repeat || document.activeElement !== canvas) return;
     const pressed = (event.key.length === 1 ? event.key.toUpperCase() : event.key).toLowerCase();

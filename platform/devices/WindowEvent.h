@@ -15,6 +15,7 @@ enum class WindowEvent {
     Suspend,           // the program may be ended without another word (a page hidden or
                        // unloaded): keep now what must be kept
     KeyPressed,        // a key went down that switches nothing (a move, or any other key)
+    SettingsSaved,     // the player saved other settings while the game runs: apply them now
 };
 
 }  // namespace quarnel

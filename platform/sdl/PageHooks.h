@@ -35,6 +35,9 @@ class PageHooks {
     virtual void ShowMuted(bool muted) = 0;
     // Whether the page's mute button was pressed since the last call.
     virtual bool MuteAsked() = 0;
+    // Whether the player saved the page's settings dialog since the last call: the settings
+    // file holds them, to be read again.
+    virtual bool SettingsSaved() = 0;
     // The player has paused the game or gone on; the page says so in its own words, over the
     // frame.
     virtual void ShowPaused(bool paused) = 0;

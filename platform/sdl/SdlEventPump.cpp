@@ -86,6 +86,7 @@ void SdlEventPump::FollowFocus() {
     }
     if (PageHooks* page = ThePage()) {
         if (page->MuteAsked()) events_.push_back(WindowEvent::MuteSwitch);
+        if (page->SettingsSaved()) events_.push_back(WindowEvent::SettingsSaved);
         return;  // a page cannot close
     }
     // A pad's Back and Start, held, are the close command as Alt+F4 is.

@@ -61,6 +61,10 @@ SdlImageList::SdlImageList(SdlSurface& target, std::span<const PictureSource> pi
 SdlImageList::SdlImageList(SdlSurface& target, std::vector<KeyedPicture> pictures)
     : target_(target), items_(std::move(pictures)) {}
 
+void SdlImageList::Replace(std::vector<KeyedPicture> pictures) {
+    items_ = std::move(pictures);
+}
+
 void SdlImageList::DrawPattern(int item, int x, int y, int pattern) {
     if (item < 0 || item >= Count() || !items_[item].Patterns().Has(pattern)) return;
     target_.Draw(items_[item], pattern, x, y);

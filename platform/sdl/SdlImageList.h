@@ -22,6 +22,9 @@ class SdlImageList final : public ImageList {
     SdlImageList(SdlSurface& target, std::vector<KeyedPicture> pictures);
 
     void DrawPattern(int item, int x, int y, int pattern) override;
+    // Other pictures from now on (the blocks with or without their marks), made by
+    // LoadPictures in the same order.
+    void Replace(std::vector<KeyedPicture> pictures);
 
     int Count() const { return static_cast<int>(items_.size()); }
     int PatternCount(int item) const { return items_.at(item).Patterns().count; }

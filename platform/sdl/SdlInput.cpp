@@ -67,6 +67,14 @@ void SdlInput::SetShortTaps(bool on) {
         SDL_EventState(type, on ? SDL_ENABLE : SDL_IGNORE);
 }
 
+void SdlInput::SetBindings(const KeyBindings& bindings) {
+    assigns_ = bindings.Assigns();
+    bindings_ = bindings;
+    ResolveKeys();
+    // What the old keys held must not go on being held under the new ones.
+    ForgetPresses();
+}
+
 void SdlInput::ResolveKeys() {
     keys_.clear();
     const auto add = [&](uint32_t code) {

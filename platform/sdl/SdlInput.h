@@ -45,6 +45,8 @@ class SdlInput final : public InputDevice {
     // (on, the default): keys, pad buttons, hats and sticks alike. Off, each tick sees only what
     // is held at that moment, and such a press is lost.
     void SetShortTaps(bool on);
+    // The player's keys from now on, as saved while the game runs.
+    void SetBindings(const KeyBindings& bindings);
     // Presses not yet read by a tick are dropped, as when the ticks stop and start again.
     void ForgetPresses() { pressed_ = {}; }
 

@@ -98,6 +98,11 @@ EM_JS(int, page_mute_asked, (), {
     Module.quarnelMuteAsked = false;
     return 1;
 });
+EM_JS(int, page_settings_saved, (), {
+    if (!Module.quarnelSettingsSaved) return 0;
+    Module.quarnelSettingsSaved = false;
+    return 1;
+});
 EM_JS(void, page_show_paused, (int paused), {
     if (Module.quarnelShowPaused) Module.quarnelShowPaused(paused != 0);
 });
@@ -145,6 +150,9 @@ void ShowPaused(bool paused) {
 }
 bool MuteAsked() {
     return page_mute_asked() != 0;
+}
+bool SettingsSaved() {
+    return page_settings_saved() != 0;
 }
 
 }  // namespace quarnel::browser

@@ -34,5 +34,7 @@ void ShowMuted(bool muted);
 void ShowPaused(bool paused);
 // The page's mute button was pressed since the last call.
 bool MuteAsked();
+// The page's settings dialog was saved since the last call.
+bool SettingsSaved();
 
 }  // namespace quarnel::browser

@@ -353,6 +353,26 @@ async function main() {
     await waitFor(page, () => document.getElementById('mute').textContent === 'Sound off' &&
                               document.getElementById('mute').getAttribute('aria-pressed') === 'false',
                   null, 'the saved settings turn the sound off at once');
+    // Keys saved apply at once too, without loading the page again: R pauses, Q no longer.
+    await page.click('#settings-open');
+    await page.$eval('#settings-form input[name="keys.pause"]', (field) => { field.value = 'R'; });
+    await page.click('#settings-form button[value=save]');
+    await waitFor(page, () => document.activeElement === document.getElementById('canvas'), null,
+                  'the game has the keyboard back after the dialog');
+    const beforeKeys = await tickCount(page);
+    await waitFor(page, (n) => quarnelTest.ticks.length > n + 1, beforeKeys, 'the game plays on');
+    await page.keyboard.press('KeyQ');
+    await page.keyboard.press('KeyR');
+    await waitFor(page, () => !document.getElementById('player-paused').hidden, null,
+                  'R, saved as the pause key, pauses the game at once');
+    check(await page.$eval('#player-paused', (w) => w.textContent) === 'Paused: press R to play on',
+          'the pause names the key just saved');
+    const pausedByR = await tickCount(page);
+    await page.keyboard.press('KeyQ');
+    await new Promise((resolve) => setTimeout(resolve, 400));
+    check(await tickCount(page) === pausedByR, 'Q, no longer the pause key, does not go on');
+    await page.keyboard.press('KeyR');
+    await waitFor(page, (n) => quarnelTest.ticks.length > n + 1, pausedByR, 'R goes on');
 
     // A game played to its end: the bar says so and the player's new best until the next game
     // starts, then the score as the last game's.

@@ -61,6 +61,7 @@ class BrowserPageHooks final : public PageHooks {
     void ShowLastGame(std::optional<int32_t> score) override { browser::ShowLastGame(score); }
     void ShowMuted(bool muted) override { browser::ShowMuted(muted); }
     bool MuteAsked() override { return browser::MuteAsked(); }
+    bool SettingsSaved() override { return browser::SettingsSaved(); }
     void ShowPaused(bool paused) override { browser::ShowPaused(paused); }
 };
 
