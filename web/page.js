@@ -40,20 +40,20 @@
   fit();
 
   // The bar's text is set only when what it says changes; the caption changes at most once a
-  // tick, and is written out only while the player has it shown.
+  // tick, and is written out only while the player has it shown. (The game keeps the page's
+  // title, which follows the caption more slowly.)
   function setText(element, text) {
     if (element.textContent !== text) element.textContent = text;
   }
   const scoreLine = document.getElementById('score');
-  new MutationObserver(() => {
-    const caption = document.title;
+  Module.quarnelCaptionShown = (caption) => {
     // The caption of a lock tick is the piece's column and row: the score stands as it was.
     const point = /^POINT:(-?\d+)HIGH:/.exec(caption);
     if (point) setText(scoreLine, 'Score ' + point[1]);
     if (rules.open) setText(status, caption);
-  }).observe(document.querySelector('title'), {childList: true, characterData: true, subtree: true});
+  };
   rules.addEventListener('toggle', () => {
-    if (rules.open) setText(status, document.title);
+    if (rules.open) setText(status, Module.quarnelCaption || '');
   });
   // A look at the caption leaves the game playing, as the sound button does.
   rules.querySelector('summary').addEventListener('click', () => { canvas.focus(); });

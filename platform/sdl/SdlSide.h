@@ -24,5 +24,10 @@ bool ShowMessage(SDL_Window* parent, std::string_view title, std::string_view te
 std::thread StartAside(std::function<void()> work);
 // How std::async is to launch work meant to run beside the main thread.
 std::launch AsideLaunch();
+// Shows the rules' caption as the window's title.
+void ShowCaption(SDL_Window* window, const char* caption);
+// The sound output's buffer, in frames at 44100 Hz: the output wakes the program once for
+// each, silent or not, and a sound may start later by as much.
+int SoundBufferFrames();
 
 }  // namespace quarnel::side

@@ -4,6 +4,8 @@
 #include <climits>
 #include <string>
 
+#include "platform/sdl/SdlSide.h"
+
 namespace quarnel {
 
 SdlSoundDevice::SdlSoundDevice() {
@@ -27,7 +29,7 @@ bool SdlSoundDevice::Start() {
     }
     // No changes allowed: SDL converts for the hardware if it must, and the waves are
     // converted once, at load, to exactly this format, whichever time the device opens.
-    if (Mix_OpenAudioDevice(Rate, AUDIO_S16SYS, 2, BufferFrames, nullptr, 0) != 0) {
+    if (Mix_OpenAudioDevice(Rate, AUDIO_S16SYS, 2, side::SoundBufferFrames(), nullptr, 0) != 0) {
         failure_ = std::string("cannot open the audio device: ") + Mix_GetError();
         // Nothing is left running for a device that is not there, such as a driver's thread
         // that watches for devices coming and going.

@@ -15,14 +15,13 @@
 
 namespace quarnel {
 
-// The audio output, through SDL_mixer: 44100 Hz, signed 16-bit stereo, with a short buffer so
-// that a sound follows its cause within a frame or two. A missing or failing device is not an
+// The audio output, through SDL_mixer: 44100 Hz, signed 16-bit stereo, with a buffer short
+// enough that a sound follows its cause within a tick (side::SoundBufferFrames). A missing or failing device is not an
 // error, as the game plays as well in silence: the device is then just not open. It opens as
 // it is made, and may be closed and opened again, always in the same format.
 class SdlSoundDevice final : public SoundDevice {
   public:
     static constexpr int Rate = 44100;
-    static constexpr int BufferFrames = 1024;
 
     SdlSoundDevice();
     ~SdlSoundDevice();

@@ -113,7 +113,7 @@ void SdlWindow::Redraw() {
 void SdlWindow::SetCaption(std::string_view text) {
     if (text == caption_) return;
     caption_.assign(text);
-    SDL_SetWindowTitle(window_.get(), caption_.c_str());
+    side::ShowCaption(window_.get(), caption_.c_str());
 }
 
 void SdlWindow::ShowLastGame(std::optional<int32_t> score) {

@@ -47,6 +47,22 @@ EM_JS(void, page_started, (), {
     Module.quarnelStarted = true;
     if (Module.quarnelOnStart) Module.quarnelOnStart();
 });
+EM_JS(void, page_show_caption, (const char* text), {
+    Module.quarnelCaption = UTF8ToString(text);
+    if (Module.quarnelCaptionShown) Module.quarnelCaptionShown(Module.quarnelCaption);
+});
+// Setting the title costs the page a message to the browser's own process, which at every
+// tick of play was a good part of all the page's work; nobody reads a tab's title 8 times a
+// second, and it is brought up to date as soon as the game stands still.
+EM_JS(void, page_settle_title, (int now), {
+    var caption = Module.quarnelCaption;
+    if (caption === undefined || caption === Module.quarnelTitle) return;
+    var at = performance.now();
+    if (!now && at - (Module.quarnelTitleAt || -1e9) < 1000) return;
+    document.title = caption;
+    Module.quarnelTitle = caption;
+    Module.quarnelTitleAt = at;
+});
 EM_JS(void, page_ticked, (), {
     if (Module.quarnelTicked) Module.quarnelTicked();
 });
@@ -126,6 +142,13 @@ void StoreScore() {
 }
 void Started() {
     page_started();
+}
+void ShowCaption(const char* caption) {
+    page_show_caption(caption);
+    page_settle_title(0);
+}
+void SettleTitle(bool now) {
+    page_settle_title(now ? 1 : 0);
 }
 void Ticked() {
     page_ticked();

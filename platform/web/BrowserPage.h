@@ -20,6 +20,10 @@ void StoreScore();
 void Started();
 // A tick's frame is on the canvas.
 void Ticked();
+// The rules' caption as it stands, for the page's bar and its title.
+void ShowCaption(const char* caption);
+// Brings the page's title up to the caption: `now`, or once a second since the last time.
+void SettleTitle(bool now);
 // Whether the sound output is to run: it costs the page even in silence.
 void SoundOutput(bool on);
 // Whether it runs: the browser may hold it back until the player has done something.

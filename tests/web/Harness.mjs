@@ -131,7 +131,7 @@ export function pageHooks() {
     }
     if (quarnelTest.firstFrameAt === null) quarnelTest.firstFrameAt = performance.now();
     const lastGame = document.getElementById('last-game');
-    quarnelTest.ticks.push({caption: document.title, hash: h, at: performance.now(),
+    quarnelTest.ticks.push({caption: Module.quarnelCaption, hash: h, at: performance.now(),
                             lastGame: lastGame.hidden ? null : lastGame.textContent});
   };
 }

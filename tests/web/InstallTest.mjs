@@ -43,11 +43,11 @@ const isNext = (page) => page.evaluate(
     () => document.querySelector('meta[name="quarnel-build"]')?.content === 'next');
 
 async function plays(page, what) {
-  await waitFor(page, () => /^POINT:\d+HIGH:4321BF/.test(document.title), null,
+  await waitFor(page, () => /^POINT:\d+HIGH:4321BF/.test(Module.quarnelCaption), null,
                 `${what}: the title is up, with the best score kept`);
   await page.focus('#canvas');
   await page.keyboard.down('z');
-  await waitFor(page, () => /BYC:[1-9]/.test(document.title), null, `${what}: Z starts a game`);
+  await waitFor(page, () => /BYC:[1-9]/.test(Module.quarnelCaption), null, `${what}: Z starts a game`);
   await page.keyboard.up('z');
 }
 

@@ -122,7 +122,7 @@ async function checkFramesNative(page, name, recordingFile, best = null) {
         first < 0 ? '' : `tick ${first + 1}: ${shown[first].caption} vs ${replay.lines[first]}`);
   return {shown, lines: replay.lines};
 }
-const lastCaption = (page) => page.evaluate(() => document.title);
+const lastCaption = (page) => page.evaluate(() => Module.quarnelCaption);
 
 async function main() {
   const server = await serve(() => webDir);
@@ -180,27 +180,30 @@ async function main() {
 
     // Z starts a game: the shutter closes and opens on the first piece.
     await page.keyboard.down('z');
-    await waitFor(page, () => /BYC:[1-9]/.test(document.title), null, 'Z starts a game');
+    await waitFor(page, () => /BYC:[1-9]/.test(Module.quarnelCaption), null, 'Z starts a game');
     await page.keyboard.up('z');
     // The output runs while a sound plays, and the shutter's has begun.
     const audioAfter = await audioState(page);
     check(audioAfter === 'running', 'sound plays once a key has been pressed',
           `${audioBefore} -> ${audioAfter}`);
-    await waitFor(page, () => /BY:[1-9]/.test(document.title), null, 'a piece falls');
+    await waitFor(page, () => /BY:[1-9]/.test(Module.quarnelCaption), null, 'a piece falls');
 
     // Move the piece and drop it.
     const bx = Number(/BX:(\d+)/.exec(await lastCaption(page))[1]);
     await page.keyboard.down('ArrowLeft');
-    await waitFor(page, (x) => Number(/BX:(\d+)/.exec(document.title)?.[1]) < x, bx,
+    await waitFor(page, (x) => Number(/BX:(\d+)/.exec(Module.quarnelCaption)?.[1]) < x, bx,
                   'Left moves the piece');
     await page.keyboard.up('ArrowLeft');
     await page.keyboard.down('ArrowDown');
     await waitFor(page, () => quarnelTest.ticks.some((t) => /^\d+\/\d+$/.test(t.caption)), null,
                   'Down drops the piece until it locks');
     await page.keyboard.up('ArrowDown');
-    await waitFor(page, () => /BY:[1-9]/.test(document.title), null, 'the next piece falls');
+    await waitFor(page, () => /BY:[1-9]/.test(Module.quarnelCaption), null, 'the next piece falls');
     const caption = await lastCaption(page);
-    check(StatusCaption.test(caption), 'document.title shows the status caption', caption);
+    check(StatusCaption.test(caption), 'the game shows the status caption', caption);
+    // The page's title follows the caption in play, a second behind at most.
+    await waitFor(page, (c) => document.title !== c && StatusCaption.test(document.title), caption,
+                  'the page\'s title follows the caption in play', 5000);
     check(await page.$eval('#score', (s) => s.textContent) ===
           `Score ${/^POINT:(\d+)/.exec(caption)[1]}`, 'the bar says the score in words');
     await page.click('#rules summary');
@@ -282,7 +285,7 @@ async function main() {
       const loadToTitle = await page.evaluate(() => quarnelTest.firstFrameAt);
       console.log(`load to title: ${Math.round(loadToTitle)} ms`);
     }
-    await waitFor(page, () => /HIGH:4321BF/.test(document.title), null,
+    await waitFor(page, () => /HIGH:4321BF/.test(Module.quarnelCaption), null,
                   'the best score is read back from the browser\'s storage');
     check(!(await page.evaluate(() => document.getElementById('message').open)),
           'no box when score.atb is found');
@@ -316,6 +319,8 @@ async function main() {
                   'Q pauses the game, and the page says so');
     check(await page.$eval('#player-paused', (w) => w.textContent) === 'Paused: press Q to play on',
           'the pause names the player\'s own key to play on');
+    await waitFor(page, () => document.title === Module.quarnelCaption, null,
+                  'paused, the page\'s title is the caption the game stands at');
     const pausedAt = await tickCount(page);
     await new Promise((resolve) => setTimeout(resolve, 600));
     check(await tickCount(page) === pausedAt, 'no tick while paused');
@@ -382,7 +387,7 @@ async function main() {
     await ender.focus('#canvas');
     await waitFor(ender, () => quarnelTest.ticks.length > 0, null, 'a second game is on the title');
     await ender.keyboard.down('z');
-    await waitFor(ender, () => /BYC:[1-9]/.test(document.title), null, 'Z starts the second game');
+    await waitFor(ender, () => /BYC:[1-9]/.test(Module.quarnelCaption), null, 'Z starts the second game');
     await ender.keyboard.up('z');
     check(await ender.$eval('#last-game', (e) => e.hidden), 'no last game in the bar before one ends');
     await ender.keyboard.down('ArrowDown');
@@ -451,7 +456,7 @@ async function main() {
                   endScore, 'the player\'s best is read back when the page opens again');
     await held.focus('#canvas');
     await held.keyboard.down('z');
-    await waitFor(held, () => /BYC:[2-9]/.test(document.title), null,
+    await waitFor(held, () => /BYC:[2-9]/.test(Module.quarnelCaption), null,
                   'a game starts with its sound held back');
     await held.keyboard.up('z');
     await held.focus('#fullscreen');

@@ -265,13 +265,13 @@ async function phone(browser, origin, profile) {
 
   const at = Object.fromEntries(buttons.map((b) => [b.label, {x: b.x, y: b.y}]));
   const ticks = () => page.evaluate(() => quarnelTest.ticks.length);
-  const caption = () => page.evaluate(() => document.title);
+  const caption = () => page.evaluate(() => Module.quarnelCaption);
 
   // Turn anticlockwise starts a game, as Z does.
   await fingers.tap(at['Turn anticlockwise']);
-  await waitFor(page, () => /BYC:[1-9]/.test(document.title), null,
+  await waitFor(page, () => /BYC:[1-9]/.test(Module.quarnelCaption), null,
                 `${name}: "Turn anticlockwise" starts a game`);
-  await waitFor(page, () => /BY:[1-9]/.test(document.title), null, `${name}: a piece falls`);
+  await waitFor(page, () => /BY:[1-9]/.test(Module.quarnelCaption), null, `${name}: a piece falls`);
   await keepStill('game started');
 
   // Held for a second and more, Move right takes the piece to the wall: it moves at each tick
@@ -325,7 +325,7 @@ async function phone(browser, origin, profile) {
   await fingers.down(at['Move left'], at['Soft drop']);
   await waitFor(page, (c) => {
     const f = (s, n) => Number(new RegExp(n + ':(\\d+)').exec(s)?.[1]);
-    const t = document.title;
+    const t = Module.quarnelCaption;
     return /^POINT:/.test(t) && f(t, 'BX') < f(c, 'BX') && f(t, 'POINT') > f(c, 'POINT');
   }, before, `${name}: "Soft drop" held with "Move left" drops and moves the piece`);
   await fingers.up();
@@ -441,7 +441,7 @@ async function desktop(browser, origin) {
   const page = await context.newPage();
   await page.setViewport({width: 900, height: 700, deviceScaleFactor: 1});
   await page.goto(`${origin}/quarnel.html?seed=${Seed}`);
-  await waitFor(page, () => document.title.startsWith('POINT:') ||
+  await waitFor(page, () => (Module.quarnelCaption || '').startsWith('POINT:') ||
                             document.getElementById('message').open, null, 'desktop: the game runs');
   const buttons = await controls(page);
   check(buttons.every((b) => b.found && !b.shown),

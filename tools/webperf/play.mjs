@@ -6,9 +6,9 @@ import {sleep} from '../../tests/web/Harness.mjs';
 // A key counts when it is held across a tick.
 export async function startGame(page) {
   await page.keyboard.down('z');
-  await page.waitForFunction(() => /BYC:[1-9]/.test(document.title), {timeout: 30000});
+  await page.waitForFunction(() => /BYC:[1-9]/.test(Module.quarnelCaption), {timeout: 30000});
   await page.keyboard.up('z');
-  await page.waitForFunction(() => /BY:[1-9]/.test(document.title), {timeout: 30000});
+  await page.waitForFunction(() => /BY:[1-9]/.test(Module.quarnelCaption), {timeout: 30000});
 }
 
 // A game in play: a turn each second, a move between, a soft drop now and then. Returns what

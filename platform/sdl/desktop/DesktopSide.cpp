@@ -33,6 +33,15 @@ std::thread StartAside(std::function<void()> work) {
     });
 }
 
+void ShowCaption(SDL_Window* window, const char* caption) {
+    SDL_SetWindowTitle(window, caption);
+}
+
+int SoundBufferFrames() {
+    // 23 ms: a sound within a frame or two of its cause.
+    return 1024;
+}
+
 std::launch AsideLaunch() {
     return std::launch::async;
 }

@@ -34,6 +34,17 @@ std::thread StartAside(std::function<void()> work) {
     return {};
 }
 
+void ShowCaption(SDL_Window*, const char* caption) {
+    // The page's title, which SDL would set at every change, is the page's to keep.
+    browser::ShowCaption(caption);
+}
+
+int SoundBufferFrames() {
+    // 93 ms, within a tick: each buffer is a task on the page's one thread, which at 1024
+    // frames cost the page more in play than anything else.
+    return 4096;
+}
+
 std::launch AsideLaunch() {
     // The work runs when its result is first asked for.
     return std::launch::deferred;
