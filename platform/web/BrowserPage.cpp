@@ -56,7 +56,7 @@ EM_JS(void, page_show_caption, (const char* text), {
 // second, and it is brought up to date as soon as the game stands still.
 EM_JS(void, page_settle_title, (int now), {
     var caption = Module.quarnelCaption;
-    if (caption === undefined || caption === Module.quarnelTitle) return;
+    if (caption == null || caption == Module.quarnelTitle) return;
     var at = performance.now();
     if (!now && at - (Module.quarnelTitleAt || -1e9) < 1000) return;
     document.title = caption;
