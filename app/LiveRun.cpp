@@ -102,7 +102,8 @@ int RunLive(const CommandLine& options, const PlayerSettings& settings,
     const uint32_t seed = options.seed.value_or(p.replay.seed.value_or(SeedFromTimeOfDay()));
 
     if (options.record) {
-        if (const auto opened = p.recorder.Open(*options.record, seed); !opened) {
+        if (const auto opened = p.recorder.Open(*options.record, seed, options.day.value_or(""));
+            !opened) {
             Report(err, opened.error());
             return 2;
         }
