@@ -1,6 +1,7 @@
 #include "link/GameLink.h"
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 
 #include "link/Deflate.h"
@@ -104,8 +105,9 @@ Expected<std::string, std::string> GameLinkText(std::string_view link) {
         return Unexpected(
             Failed("damaged: 'g=' is not followed by its version and a dot, as 'g=1.'"));
     if (version != "1") {
-        const bool newer = version.find_first_not_of('0') != std::string_view::npos &&
-                           std::stoi(std::string(version)) > GameLinkVersion;
+        int number = 0;  // at most nine digits: no overflow
+        std::from_chars(version.data(), version.data() + version.size(), number);
+        const bool newer = number > GameLinkVersion;
         const std::string versions = " (version " + std::string(version) +
                                      " of links); this one reads version " +
                                      std::to_string(GameLinkVersion);
