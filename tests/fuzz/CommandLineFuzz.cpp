@@ -73,11 +73,9 @@ std::vector<std::string> WrittenOut(const CommandLine& c, bool joined) {
     option(c.dataDir, "--data-dir");
     flag(c.headless, "--headless");
     option(c.replay, "--replay");
-    // A day's game is its day; its seed follows.
-    if (c.day)
-        option(c.day, "--daily");
-    else
-        option(c.seed, "--seed");
+    // A day's game is its day, and its seed follows; with --help a later --seed can win.
+    option(c.day, "--daily");
+    if (!c.day || c.seed != quarnel::DaySeed(*c.day)) option(c.seed, "--seed");
     option(c.ticks, "--ticks");
     option(c.trace, "--trace");
     flag(c.traceDraws, "--trace-draws");

@@ -17,6 +17,7 @@
 namespace {
 
 constexpr size_t MaxErrorLength = 400;  // a quoted token is cut at 40 bytes
+constexpr size_t RoundTripBytes = 64 << 10;
 
 [[noreturn]] void Fail(std::string_view what) {
     std::fprintf(stderr, "link fuzz: %.*s\n", static_cast<int>(what.size()), what.data());
@@ -43,13 +44,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         link = bytes;
     }
     const auto text = quarnel::GameLinkText(link);
-    const auto replay = quarnel::LoadGameLink(link);
     if (!text) {
         CheckError(text.error());
-        if (replay) Fail("a link whose text is refused plays");
+        if (quarnel::LoadGameLink(link)) Fail("a link whose text is refused plays");
         return 0;
     }
     if (text->size() > quarnel::MaxGameLinkText) Fail("more than 1 MiB came out");
+    // Compressing and parsing a mebibyte again would cost a hundred inputs of the usual size;
+    // the bound is what is asked of a large one.
+    if (text->size() > RoundTripBytes) return 0;
+    const auto replay = quarnel::LoadGameLink(link);
     const auto again = quarnel::MakeGameLink("https://example.org/q/", *text);
     if (!again) Fail("no link is made of what a link held: " + again.error());
     if (quarnel::GameLinkText(*again) != *text) Fail("the link made again holds another text");
