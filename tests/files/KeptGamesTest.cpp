@@ -25,10 +25,10 @@ std::string When(int n) {
 }
 
 // Fifty games, their scores up and down: many equal, the best ones early and late.
-const int Scores[50] = {120, 5,   900, 40,  40,  700, 3,   0,   88,  900, 12,  640, 77,
-                        30,  410, 2,   999, 15,  15,  15,  260, 330, 1,   45,  500, 8,
-                        0,   620, 71,  19,  300, 300, 300, 4,   6,   850, 9,   11,  13,
-                        450, 16,  18,  20,  22,  1000, 24, 26,  28,  30,  32};
+const int Scores[50] = {120, 5,   900, 40,  40,  700,  3,   0,   88,  900, 12, 640, 77,
+                        30,  410, 2,   999, 15,  15,   15,  260, 330, 1,   45, 500, 8,
+                        0,   620, 71,  19,  300, 300,  300, 4,   6,   850, 9,  11,  13,
+                        450, 16,  18,  20,  22,  1000, 24,  26,  28,  30,  32};
 
 // What should be kept of the first `count` games: the best 20 (the earlier of equal scores
 // first) and the last 20.
@@ -98,8 +98,7 @@ TEST_F(KeptGamesTest, AGameIsWrittenWholeAndTheListSaysWhatItIs) {
         names.push_back(file.path().filename().string());
     std::sort(names.begin(), names.end());
     // Named by the moment, so that they sort by date; no side file is left.
-    EXPECT_EQ(names, (std::vector<std::string>{"2026-12-13_192508-2.qrp",
-                                               "2026-12-13_192508.qrp",
+    EXPECT_EQ(names, (std::vector<std::string>{"2026-12-13_192508-2.qrp", "2026-12-13_192508.qrp",
                                                "2026-12-14_080000.qrp"}));
     const std::string text = ReadBytes(Folder() / "2026-12-13_192508.qrp");
     EXPECT_EQ(text,
@@ -114,8 +113,8 @@ TEST_F(KeptGamesTest, AGameIsWrittenWholeAndTheListSaysWhatItIs) {
     const auto games = ListKeptGames(Folder());
     ASSERT_TRUE(games) << games.error();
     ASSERT_EQ(games->size(), 3u);
-    EXPECT_EQ((*games)[0], (KeptGameEntry{"2026-12-13_192508.qrp", "2026-12-13 19:25:08", 4321,
-                                          14, "2026-12-13"}));
+    EXPECT_EQ((*games)[0], (KeptGameEntry{"2026-12-13_192508.qrp", "2026-12-13 19:25:08", 4321, 14,
+                                          "2026-12-13"}));
     EXPECT_EQ((*games)[1].file, "2026-12-13_192508-2.qrp") << "oldest first";
     EXPECT_EQ(KeptGamesListing(*games, "games"),
               "date (UTC)                score   ticks   time  day         file\n"

@@ -249,3 +249,57 @@ TEST_F(WatchTest, SpeedsAreTheFiveAndStopAtTheirEnds) {
 
 }  // namespace
 }  // namespace quarnel
+
+namespace quarnel {
+namespace {
+
+// Each game of a session, cut from the tape as it ends, played from a fresh start: the same
+// pieces to the same score, and once its first piece has locked every tick as the session had
+// it: before, the caption and trace show a fresh start's numbers where the session's show the
+// last game's last piece (the reset leaves them).
+TEST(GameTapeTest, EachGameOfASessionPlaysAloneToItsScore) {
+    const Replay session = RandomReplay(99, 6000);
+    test::RecordingErrorBox box;
+    NullSurface surface;
+    NullImageList pictures;
+    HeadlessProgram program(surface, pictures, box, NoScoreFile);
+    program.form.FormCreate(*session.seed);
+    GameTape tape;
+    tape.Start(program.form.RandomState());
+    std::vector<std::string> lines;
+    ReplayCursor cursor(session);
+    int games = 0;
+    for (uint64_t n = 1; n <= session.TickCount(); ++n) {
+        const GamePhase before = program.game.Phase;
+        const uint32_t random = program.form.RandomState();
+        program.Tick(cursor.Next());
+        tape.Add(program.input.States(), before == psTitle, random);
+        lines.push_back(TraceText(n, program.caption.Text(), program.game, program.waves.Played()));
+        if (program.game.Phase != psGameOver || before == psGameOver) continue;
+        ++games;
+        SCOPED_TRACE("game " + std::to_string(tape.GameNumber()));
+        const Replay game = tape.Game();
+        const Played alone = PlayHeadless(game);
+        ASSERT_FALSE(alone.lines.empty());
+        EXPECT_NE(alone.lines.back().find(" sc=" + std::to_string(program.game.Score) + " "),
+                  std::string::npos)
+            << alone.lines.back();
+        // From the tick after its first piece locked, tick for tick the session's.
+        const uint64_t from = n - game.TickCount();
+        size_t first = 0;
+        while (first < alone.lines.size() && alone.lines[first].find(" ph=5 ") == std::string::npos)
+            ++first;
+        ASSERT_LT(++first, alone.lines.size());
+        for (size_t i = first; i < alone.lines.size(); ++i) {
+            const std::string& mine = alone.lines[i];
+            const std::string& theirs = lines[from + i];
+            // The tick numbers differ; the rest is the same.
+            EXPECT_EQ(mine.substr(mine.find(' ')), theirs.substr(theirs.find(' ')));
+        }
+    }
+    EXPECT_GE(games, 2);
+    EXPECT_EQ(tape.GameNumber(), games + (program.game.Phase == psGameOver ? 0 : 1));
+}
+
+}  // namespace
+}  // namespace quarnel
