@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "app/HeadlessProgram.h"
+#include "app/LiveLoop.h"
 #include "replay/DrawTrace.h"
 #include "replay/ReplayFile.h"
 #include "replay/TraceLine.h"
 #include "tests/RecordingErrorBox.h"
+#include "tests/ScratchDirectoryTest.h"
 
 namespace quarnel {
 namespace {
@@ -98,6 +100,10 @@ class Watched {
             pictures_.Clear();
         };
     }
+    // The watch again, keeping `tape` (the live loop's) rather than its own.
+    void KeepTape(GameTape& loopTape) {
+        watch.emplace(Watch::Parts{form_, game, input, gates_}, replay_.TickCount(), 1, &loopTape);
+    }
     void Forget() {
         lines.clear();
         draws.clear();
@@ -123,6 +129,8 @@ class Watched {
 
   private:
     WatchGates gates_{surface_, pictures_, waves_, caption_};
+
+  public:
     TForm1 form_{game,
                  {gates_.Screen(), gates_.Pictures(), timer_, input, gates_.Waves(), sound_},
                  {gates_.Captions(), box_, box_},
@@ -299,6 +307,80 @@ TEST(GameTapeTest, EachGameOfASessionPlaysAloneToItsScore) {
     }
     EXPECT_GE(games, 2);
     EXPECT_EQ(tape.GameNumber(), games + (program.game.Phase == psGameOver ? 0 : 1));
+}
+
+}  // namespace
+}  // namespace quarnel
+
+namespace quarnel {
+namespace {
+
+class SilentWindow final : public GameWindow {
+  public:
+    void Redraw() override {}
+    void ToggleFullScreen() override {}
+    void ShowOverlay(const Overlay& o) override { overlay = o; }
+    const std::string& CaptionText() const override { return caption; }
+    void ShowLastGame(std::optional<int32_t>) override {}
+    void ShowWatch(const WatchStatus& status) override { shown.push_back(status); }
+    std::string caption;
+    Overlay overlay;
+    std::vector<WatchStatus> shown;
+};
+
+class WatchLoopTest : public test::ScratchDirectoryTest {};
+
+// Taken at the tick shown, the game's recording holds the recording up to that tick, then
+// what the player holds; the window hears of each change of the watch, and of its end.
+TEST_F(WatchLoopTest, PlayFromHereRecordsTheCutRecordingThenThePlayer) {
+    const Replay replay = RandomReplay(5, 3000);
+    Watched w(replay);
+    SilentWindow window;
+    ReplayRecorder recorder;
+    const std::string file = (dir_ / "taken.qrp").string();
+    ASSERT_TRUE(recorder.Open(file, *replay.seed));
+    TickLog log;
+    StopSignals signals;
+    LiveLoop loop(w.form_, w.game, window, w.input, recorder, log, signals);
+    w.KeepTape(loop.Tape());
+    WatchCommands commands;
+    loop.SetWatch(&*w.watch, &commands, "the keys");
+    EXPECT_TRUE(loop.Watching());
+
+    commands.Add({WatchAction::PlayPause});
+    commands.Add({WatchAction::Seek, 777});
+    EXPECT_TRUE(loop.Turn({}));
+    EXPECT_EQ(window.shown.back(), (WatchStatus{.watching = true,
+                                                .tick = 777,
+                                                .lastTick = replay.TickCount(),
+                                                .score = window.shown.back().score,
+                                                .paused = true,
+                                                .speed = 1}));
+    ASSERT_FALSE(window.overlay.lines.empty());
+    EXPECT_EQ(window.overlay.lines.back().text, "the keys") << "said while it stands still";
+
+    commands.Add({WatchAction::PlayFromHere});
+    EXPECT_TRUE(loop.Turn({}));
+    EXPECT_FALSE(loop.Watching());
+    EXPECT_FALSE(window.shown.back().watching);
+    EXPECT_TRUE(window.overlay.lines.empty());
+    // The player's ticks run as the focus comes.
+    InputStates held;
+    held.Set(stLeft);
+    w.player.Hold(held);
+    const std::vector<WindowEvent> focus = {WindowEvent::FocusGained};
+    EXPECT_TRUE(loop.Turn(focus));
+    ASSERT_EQ(loop.Ticks(), 778u);
+    ASSERT_TRUE(recorder.Close());
+
+    const auto recorded = LoadReplayFile(file);
+    ASSERT_TRUE(recorded) << recorded.error();
+    EXPECT_EQ(recorded->seed, replay.seed);
+    ASSERT_EQ(recorded->TickCount(), 778u);
+    ReplayCursor theirs(replay), ours(*recorded);
+    for (int n = 0; n < 777; ++n)
+        ASSERT_EQ(ours.Next(), theirs.Next()) << "tick " << n + 1;
+    EXPECT_EQ(ours.Next(), held);
 }
 
 }  // namespace
