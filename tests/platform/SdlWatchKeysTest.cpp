@@ -15,6 +15,7 @@ namespace {
 // The keys chosen, as "label=action:arg".
 std::vector<std::string> Named(const std::vector<WatchKey>& keys) {
     std::vector<std::string> names;
+    names.reserve(keys.size());
     for (const WatchKey& key : keys)
         names.push_back(KeyLabel(key.key) + "=" +
                         std::to_string(static_cast<int>(key.command.action)) + ":" +

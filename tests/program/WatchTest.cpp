@@ -182,7 +182,7 @@ TEST_F(WatchTest, ASeekShowsTheTickAsPlayingToItDoesAndPlaysOnFromThere) {
     std::vector<int64_t> seeks = {1, static_cast<int64_t>(last), 0, -5,
                                   static_cast<int64_t>(last) + 100};
     for (int i = 0; i < 12; ++i)
-        seeks.push_back(1 + random() % last);
+        seeks.push_back(static_cast<int64_t>(1 + random() % last));
     for (const int64_t to : seeks) {
         SCOPED_TRACE("seek to " + std::to_string(to));
         w.Forget();
