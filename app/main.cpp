@@ -12,6 +12,7 @@
 #include "app/ShareRun.h"
 #include "base/Report.h"
 #include "platform/os/ProgramStart.h"
+#include "replay/KeptGames.h"
 #include "score/DataDirectory.h"
 #include "score/HighScoreFile.h"
 #include "score/PlayerBest.h"
@@ -43,6 +44,15 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (options.games) {
+        const auto games = ListKeptGames(KeptGamesFolderName);
+        if (!games) {
+            Report(stderr, games.error());
+            return 1;
+        }
+        std::fputs(KeptGamesListing(*games, KeptGamesFolderName).c_str(), stdout);
+        return 0;
+    }
     // A trace must not depend on a player's settings: they are for the live game alone.
     if (options.headless) return RunHeadless(options, HighScoreFileName, stderr);
     const PlayerSettings settings = ReadPlayerSettings(SettingsFilePath(), stderr);
@@ -52,6 +62,8 @@ int main(int argc, char** argv) {
     // The player's own best is kept with the best score, where the player's games are kept.
     const auto bestFile =
         options.dataDir ? std::optional<std::filesystem::path>(PlayerBestFileName) : std::nullopt;
+    const auto gamesFolder =
+        options.dataDir ? std::optional<std::filesystem::path>(KeptGamesFolderName) : std::nullopt;
     // The page's settings dialog saves while the game runs; the game then reads them again.
     // (Copies: in a browser main's frame is gone while the game plays on.)
     const RereadSettings reread{[options, given] {
@@ -59,5 +71,5 @@ int main(int argc, char** argv) {
         return std::pair{WithSettings(options, given, now.options), std::move(now)};
     }};
     return RunLive(WithSettings(options, given, settings.options), settings, HighScoreFileName,
-                   bestFile, stderr, reread);
+                   bestFile, gamesFolder, stderr, reread);
 }
