@@ -202,7 +202,7 @@ async function main() {
     const caption = await lastCaption(page);
     check(StatusCaption.test(caption), 'the game shows the status caption', caption);
     // The page's title follows the caption in play, a second behind at most.
-    await waitFor(page, (c) => document.title !== c && StatusCaption.test(document.title), caption,
+    await waitFor(page, (c) => document.title !== c && /^POINT:\d+HIGH:\d+BF:/.test(document.title), caption,
                   'the page\'s title follows the caption in play', 5000);
     check(await page.$eval('#score', (s) => s.textContent) ===
           `Score ${/^POINT:(\d+)/.exec(caption)[1]}`, 'the bar says the score in words');
