@@ -34,8 +34,6 @@ var QuarnelLink = (function () {
   }
 
   function decode(text) {
-    // One character left over carries less than a byte: the end of the link is missing.
-    if (text.length % 4 === 1) throw fault('the link is cut short');
     const bytes = new Uint8Array(Math.floor(text.length * 3 / 4));
     let bits = 0;
     let count = 0;
@@ -53,6 +51,8 @@ var QuarnelLink = (function () {
         bytes[o++] = (bits >> count) & 255;
       }
     }
+    // One character left over carries less than a byte: the end of the link is missing.
+    if (text.length % 4 === 1) throw fault('the link is cut short');
     return bytes;
   }
 
