@@ -2,7 +2,9 @@
 
 #include <charconv>
 
+#include "app/Today.h"
 #include "platform/os/Directories.h"
+#include "replay/DayGame.h"
 
 namespace quarnel {
 namespace {
@@ -111,6 +113,23 @@ bool StoreOption(OptionId id, const std::string& value, const std::string& name,
                 out.seed = seed;
             break;
         }
+        case oiDaily: {
+            const std::string day = value.empty() ? TodayUtc() : value;
+            if (!ParseDay(day)) {
+                error =
+                    "'" + name + "' takes a day of the calendar as YYYY-MM-DD, not '" + value + "'";
+            } else {
+                out.day = day;
+                out.seed = DaySeed(day);
+            }
+            break;
+        }
+        case oiShare:
+            out.share = value;
+            break;
+        case oiPageUrl:
+            out.pageUrl = value;
+            break;
         case oiTicks: {
             uint64_t ticks = 0;
             if (!ParseDigits(value, ticks))
@@ -155,6 +174,8 @@ bool Parse(const std::vector<std::string>& args, CommandLine& out, GivenOptions&
             }
             if (inlineValue) {
                 value = *inlineValue;
+            } else if (option.ValueOptional()) {
+                value = i + 1 < args.size() && !args[i + 1].starts_with('-') ? args[++i] : "";
             } else if (i + 1 < args.size()) {
                 value = args[++i];
             } else {
@@ -170,9 +191,10 @@ bool Parse(const std::vector<std::string>& args, CommandLine& out, GivenOptions&
         if (!StoreOption(*id, value, name, out, error)) return false;
         given.set(*id);
     }
-    if (out.help || out.version) return true;
+    if (out.help || out.version || out.share) return true;
     for (const Option& option : Options) {
-        if (!given[option.id]) continue;
+        // What is given with an option taken alone says below what it needs.
+        if (!given[option.id] || option.modes == omALONE) continue;
         const std::string named = "'" + std::string(option.flag) + "' ";
         if (out.headless && !(option.modes & omHEADLESS)) {
             error = named + "is for the live game, not '--headless'";
@@ -191,6 +213,10 @@ bool Parse(const std::vector<std::string>& args, CommandLine& out, GivenOptions&
                     std::string(needed.argument) + "'";
             return false;
         }
+    }
+    if (given[oiDaily] && given[oiSeed]) {
+        error = "'--daily' and '--seed' both choose the seed: give one";
+        return false;
     }
     return true;
 }

@@ -26,11 +26,16 @@ struct CommandLine {
     bool headless = false;
     std::optional<std::string> replay;
     std::optional<uint32_t> seed;
+    // The day of a day's game, "YYYY-MM-DD", whose seed `seed` then is.
+    std::optional<std::string> day;
     std::optional<uint64_t> ticks;
     std::optional<std::string> trace;  // "-" for standard output
     bool traceDraws = false;
     bool marks = false;
     std::optional<std::string> frames;  // directory for one picture per tick
+    // The replay file whose game link to print, for the page at `pageUrl`.
+    std::optional<std::string> share;
+    std::optional<std::string> pageUrl;
     // The live game only.
     bool window = false;
     ScreenScale scale = ssFit;

@@ -8,6 +8,7 @@
 #include "base/DisplayPath.h"
 #include "base/Report.h"
 #include "base/Utf8Path.h"
+#include "link/GameLink.h"
 #include "platform/sdl/FrameFiles.h"
 #include "platform/sdl/SdlImageList.h"
 #include "platform/sdl/SdlSurface.h"
@@ -20,7 +21,7 @@ namespace quarnel {
 
 int RunHeadless(const CommandLine& options, const std::filesystem::path& highScoreFile,
                 std::FILE* err) {
-    const auto loaded = LoadReplayFile(*options.replay);
+    const auto loaded = LoadReplayOrLink(*options.replay);
     if (!loaded) {
         Report(err, loaded.error());
         return 2;

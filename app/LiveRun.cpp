@@ -12,6 +12,7 @@
 #include "app/LiveLoop.h"
 #include "app/PlayerNotes.h"
 #include "base/Report.h"
+#include "link/GameLink.h"
 #include "platform/input/KeyBindings.h"
 #include "platform/os/StopSignals.h"
 #include "platform/sdl/SdlBackgroundSound.h"
@@ -91,7 +92,7 @@ int RunLive(const CommandLine& options, const PlayerSettings& settings,
     }
     p.log.Start(Clock::now());
     if (options.replay) {
-        auto loaded = LoadReplayFile(*options.replay);
+        auto loaded = LoadReplayOrLink(*options.replay);
         if (!loaded) {
             Report(err, loaded.error());
             return 2;
@@ -101,7 +102,8 @@ int RunLive(const CommandLine& options, const PlayerSettings& settings,
     const uint32_t seed = options.seed.value_or(p.replay.seed.value_or(SeedFromTimeOfDay()));
 
     if (options.record) {
-        if (const auto opened = p.recorder.Open(*options.record, seed); !opened) {
+        if (const auto opened = p.recorder.Open(*options.record, seed, options.day.value_or(""));
+            !opened) {
             Report(err, opened.error());
             return 2;
         }

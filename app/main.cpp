@@ -8,6 +8,7 @@
 #include "app/HeadlessRun.h"
 #include "app/LiveRun.h"
 #include "app/PlayerSettings.h"
+#include "app/ShareRun.h"
 #include "base/Report.h"
 #include "platform/os/ProgramStart.h"
 #include "score/DataDirectory.h"
@@ -44,6 +45,9 @@ int main(int argc, char** argv) {
     // A trace must not depend on a player's settings: they are for the live game alone.
     if (options.headless) return RunHeadless(options, HighScoreFileName, stderr);
     const PlayerSettings settings = ReadPlayerSettings(SettingsFilePath(), stderr);
+    // The page a link opens is the player's own choice.
+    if (options.share)
+        return RunShare(WithSettings(options, given, settings.options), stdout, stderr);
     // The player's own best is kept with the best score, where the player's games are kept.
     const auto bestFile =
         options.dataDir ? std::optional<std::filesystem::path>(PlayerBestFileName) : std::nullopt;

@@ -215,13 +215,21 @@ Expected<Replay, std::string> ParseReplay(std::string_view text, std::string_vie
     return replay;
 }
 
+std::string ReplayFileName(const std::string& path) {
+    return path == "-" ? "standard input" : DisplayPath(path);
+}
+
+Expected<std::string, std::string> ReadReplayText(const std::string& path) {
+    auto text = path == "-" ? ReadWholeStandardInput(MaxReplayBytes)
+                            : ReadWholeFile(PathFromUtf8(path), MaxReplayBytes);
+    if (!text) return Unexpected(ReplayFileName(path) + ": " + WhyNotRead(text.error()));
+    return std::move(*text);
+}
+
 Expected<Replay, std::string> LoadReplayFile(const std::string& path) {
-    const bool standardInput = path == "-";
-    const std::string name = standardInput ? "standard input" : DisplayPath(path);
-    const auto text = standardInput ? ReadWholeStandardInput(MaxReplayBytes)
-                                    : ReadWholeFile(PathFromUtf8(path), MaxReplayBytes);
-    if (!text) return Unexpected(name + ": " + WhyNotRead(text.error()));
-    return ParseReplay(*text, name);
+    const auto text = ReadReplayText(path);
+    if (!text) return Unexpected(text.error());
+    return ParseReplay(*text, ReplayFileName(path));
 }
 
 void AppendReplaySeed(std::string& text, uint32_t seed) {

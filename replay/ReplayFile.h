@@ -62,6 +62,12 @@ class ReplayCursor {
 // Parses replay text; on failure the error reads "NAME:LINE: what is wrong".
 Expected<Replay, std::string> ParseReplay(std::string_view text, std::string_view fileName);
 
+// How messages name the replay file at `path`: quoted, or "standard input" for "-".
+std::string ReplayFileName(const std::string& path);
+
+// The text of a replay file, read as LoadReplayFile reads it, unparsed.
+Expected<std::string, std::string> ReadReplayText(const std::string& path);
+
 // Reads a replay file whole, then parses it: a regular file of at most MaxReplayBytes, or
 // standard input for "-". Anything else (a directory, a pipe, a device) is refused at once
 // rather than waited on, as "PATH: what is wrong".

@@ -4,6 +4,7 @@
 
 #include "base/DisplayPath.h"
 #include "base/Utf8Path.h"
+#include "replay/DayGame.h"
 
 namespace quarnel {
 
@@ -11,7 +12,8 @@ ReplayRecorder::~ReplayRecorder() {
     (void)Close();
 }
 
-Expected<void, std::string> ReplayRecorder::Open(const std::string& path, uint32_t seed) {
+Expected<void, std::string> ReplayRecorder::Open(const std::string& path, uint32_t seed,
+                                                 std::string_view day) {
     (void)Close();
     path_ = path;
     error_.clear();
@@ -24,6 +26,8 @@ Expected<void, std::string> ReplayRecorder::Open(const std::string& path, uint32
     committed_ = 0;
     finished_.clear();
     hasCurrent_ = false;
+    // The seed line stays the one truth of the game; the day is said for the reader.
+    if (!day.empty()) finished_ = DayLine(day);
     AppendReplaySeed(finished_, seed);
     return Flush();
 }

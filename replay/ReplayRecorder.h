@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "base/Expected.h"
 #include "platform/os/File.h"
@@ -20,8 +21,10 @@ class ReplayRecorder {
     ReplayRecorder& operator=(const ReplayRecorder&) = delete;
     ~ReplayRecorder();
 
-    // Creates or empties the file and writes the seed line; the error reads "PATH: reason".
-    Expected<void, std::string> Open(const std::string& path, uint32_t seed);
+    // Creates or empties the file and writes the seed line, after the line naming the day of
+    // a day's game ("YYYY-MM-DD", or empty for none); the error reads "PATH: reason".
+    Expected<void, std::string> Open(const std::string& path, uint32_t seed,
+                                     std::string_view day = {});
     bool IsOpen() const { return file_.IsOpen(); }
 
     // One tick's states.

@@ -20,7 +20,8 @@ enum OptionModes : uint8_t {
     omLIVE = 1,
     omHEADLESS = 2,
     omBOTH = omLIVE | omHEADLESS,
-    omALONE = 4,  // --help, --version: all else is ignored with it
+    omALONE = 4,  // --help, --version, --share: all else is ignored with it, but for
+                  // the options that need it
 };
 
 // One choice a player or a script can make, as the table declares it.
@@ -35,6 +36,9 @@ struct Option {
     OptionModes modes;
 
     bool TakesValue() const { return !argument.empty(); }
+    // "[YYYY-MM-DD]": the value may be left out, and is then empty. Only a value given with
+    // '=', or a next argument that does not begin with '-', is taken as the option's.
+    bool ValueOptional() const { return argument.starts_with('['); }
 };
 
 inline constexpr Option Options[] = {QUARNEL_OPTION_ROWS};

@@ -9,6 +9,8 @@
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
+#include "app/Today.h"
+#include "replay/DayGame.h"
 
 namespace quarnel {
 namespace {
@@ -85,6 +87,75 @@ TEST(CommandLineTest, UsageErrorsNameTheArgument) {
     }
 }
 
+// A day's game is the seed of its day, live and headless; a day left out is today (UTC).
+TEST(CommandLineTest, DailyPlaysTheSeedOfTheDay) {
+    const CommandLine given = Parsed({"--daily", "2026-12-13"});
+    EXPECT_EQ(given.day, "2026-12-13");
+    EXPECT_EQ(given.seed, DaySeed("2026-12-13"));
+    EXPECT_EQ(Parsed({"--daily=2024-02-29"}).day, "2024-02-29");
+    const CommandLine headless =
+        Parsed({"--headless", "--replay", "a.qrp", "--daily", "2026-12-13", "--ticks", "9"});
+    EXPECT_EQ(headless.seed, DaySeed("2026-12-13"));
+    EXPECT_EQ(headless.ticks, 9u);
+
+    // Without a day: today's, and the next option is not taken for one.
+    const std::string before = TodayUtc();
+    const CommandLine today = Parsed({"--daily", "--window"});
+    const std::string after = TodayUtc();
+    ASSERT_TRUE(today.day);
+    EXPECT_TRUE(today.day == before || today.day == after) << *today.day;
+    EXPECT_EQ(today.seed, DaySeed(*today.day));
+    EXPECT_TRUE(today.window);
+    EXPECT_EQ(Parsed({"--daily="}).day, Parsed({"--daily"}).day);
+    ASSERT_TRUE(ParseDay(before));
+}
+
+TEST(CommandLineTest, ShareTakesAFileAndThePagesAddress) {
+    const CommandLine given = Parsed({"--share", "game.qrp", "--page-url", "https://example.org/"});
+    EXPECT_EQ(given.share, "game.qrp");
+    EXPECT_EQ(given.pageUrl, "https://example.org/");
+    EXPECT_EQ(Parsed({"--data-dir", "xdg", "--share=-"}).share, "-");
+    // The settings file's page_url, where the command line gives none.
+    OptionValues settings{};
+    settings[oiPageUrl] = "https://example.org/quarnel/";
+    GivenOptions named;
+    const auto options = ParseCommandLine({"--share", "game.qrp"}, {}, &named);
+    ASSERT_TRUE(options);
+    EXPECT_EQ(WithSettings(*options, named, settings).pageUrl, "https://example.org/quarnel/");
+}
+
+TEST(CommandLineTest, DaysAndSharingUsageErrors) {
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--daily", "2026-02-30"},
+         "'--daily' takes a day of the calendar as YYYY-MM-DD, not "
+         "'2026-02-30'"},
+        {{"--daily", "13/12/2026"},
+         "'--daily' takes a day of the calendar as YYYY-MM-DD, not "
+         "'13/12/2026'"},
+        {{"--daily=tomorrow"},
+         "'--daily' takes a day of the calendar as YYYY-MM-DD, not "
+         "'tomorrow'"},
+        {{"--headless", "--replay", "a.qrp", "--daily", "2026-1-1"},
+         "'--daily' takes a day of the calendar as YYYY-MM-DD, not '2026-1-1'"},
+        {{"--daily", "2026-12-13", "--daily", "2026-12-14"}, "'--daily' is given twice"},
+        {{"--daily", "--seed", "5"}, "'--daily' and '--seed' both choose the seed: give one"},
+        {{"--headless", "--replay", "a.qrp", "--seed", "5", "--daily", "2026-12-13"},
+         "'--daily' and '--seed' both choose the seed: give one"},
+        {{"--share"}, "'--share' needs a value"},
+        {{"--page-url", "https://example.org/"}, "'--page-url' needs '--share FILE'"},
+        {{"--window", "--page-url", "https://example.org/"}, "'--page-url' needs '--share FILE'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const auto options = ParseCommandLine(c.args);
+        ASSERT_FALSE(options);
+        EXPECT_EQ(options.error(), c.error);
+    }
+}
+
 // The flags named in a piece of the usage text.
 std::set<std::string> FlagsIn(const std::string& text) {
     static const std::regex FlagPattern(R"((^|[\s\[|,])(--?[a-zA-Z][a-z-]*))");
@@ -139,7 +210,8 @@ TEST(CommandLineTest, TheReadmesFlagListIsTheTables) {
         const std::string flag(option.flag);
         if (option.modes & omLIVE) live.insert(flag);
         if (option.modes & omHEADLESS) headless.insert(flag);
-        if (option.modes == omALONE) live.insert({flag, std::string(option.shortFlag)});
+        if (option.modes == omALONE) live.insert(flag);
+        if (!option.shortFlag.empty()) live.insert(std::string(option.shortFlag));
     }
     EXPECT_EQ(FlagsIn(ReadmeSynopsis("## Playing")), live);
     EXPECT_EQ(FlagsIn(ReadmeSynopsis("## Headless")), headless);
@@ -168,9 +240,12 @@ TEST(CommandLineTest, EveryOptionOfTheTableIsParsedAndShown) {
             args = {"--headless", "--replay", "r.qrp"};
         if (option.id == oiHeadless) args = {"--replay", "r.qrp"};
         if (option.id == oiTraceDraws) args.insert(args.end(), {"--trace", "t"});
+        if (option.id == oiPageUrl) args.insert(args.end(), {"--share", "r.qrp"});
         args.emplace_back(option.flag);
         const std::string flag(option.flag);
-        if (option.TakesValue()) {
+        if (option.ValueOptional()) {
+            EXPECT_TRUE(ParseCommandLine(args)) << testing::PrintToString(args);
+        } else if (option.TakesValue()) {
             EXPECT_EQ(ParseCommandLine(args).error(), "'" + flag + "' needs a value");
             const std::string value =
                 option.choices.empty()

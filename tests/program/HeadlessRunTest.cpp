@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "replay/DayGame.h"
 #include "tests/ScratchDirectoryTest.h"
 
 namespace quarnel {
@@ -288,6 +289,65 @@ TEST_F(HeadlessRunTest, SeedOptionOverridesTheReplaysSeed) {
     }
 }
 
+// A game link plays the same game as its file, and --share makes it, for the page the
+// settings file names.
+TEST_F(HeadlessRunTest, ALinkPlaysAsItsFile) {
+    const std::string demo = QUARNEL_SOURCE_DIR "/replays/demo.qrp";
+    Write("config/quarnel/quarnel.toml", "page_url = \"https://example.org/quarnel/\"\n");
+    const std::vector<std::string> environment{"XDG_CONFIG_HOME=" + (dir_ / "config").string(),
+                                               "HOME=" + dir_.string()};
+    const Outcome shared = Run({"--share", demo}, &environment);
+    ASSERT_EQ(shared.status, 0) << shared.err;
+    EXPECT_EQ(shared.err, "");
+    ASSERT_TRUE(BeginsWith(shared.out, "https://example.org/quarnel/#g=1."));
+    ASSERT_TRUE(shared.out.ends_with("\n"));
+    const std::string link = shared.out.substr(0, shared.out.size() - 1);
+    EXPECT_EQ(link.find('\n'), std::string::npos);
+
+    const std::string fromFile = Trace(demo);
+    EXPECT_EQ(Trace(link), fromFile);
+    EXPECT_EQ(Trace(link.substr(link.find("g=1."))), fromFile);
+    // The flag wins over the settings file; standard input is shared as a file is.
+    Write("game.qrp", "seed 1\n-\n");
+    const Outcome flagged =
+        Run({"--share", "-", "--page-url", "http://127.0.0.1:8080/"}, &environment, "game.qrp");
+    EXPECT_EQ(flagged.status, 0) << flagged.err;
+    EXPECT_TRUE(BeginsWith(flagged.out, "http://127.0.0.1:8080/#g=1."));
+    Write("seeded.qrp", "seed 5\n20* -\n");
+    // A day's seed wins over the link's seed line as it does over a file's.
+    const std::string link5 = Run({"--share", "seeded.qrp"}, &environment).out;
+    ASSERT_FALSE(link5.empty());
+    EXPECT_EQ(Trace(link5.substr(0, link5.size() - 1), {"--daily", "2026-12-13"}),
+              Trace("seeded.qrp", {"--seed", std::to_string(DaySeed("2026-12-13"))}));
+}
+
+TEST_F(HeadlessRunTest, ShareWithoutAPageOrAGoodFileSaysSo) {
+    Write("config/quarnel/quarnel.toml", "mute = true\n");
+    Write("bad.qrp", "seed 1\nstJump\n");
+    Write("good.qrp", "seed 1\n-\n");
+    const std::vector<std::string> environment{"XDG_CONFIG_HOME=" + (dir_ / "config").string(),
+                                               "HOME=" + dir_.string()};
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--share", "good.qrp"},
+         "quarnel: a game link needs the page's address: give it as page_url in the settings "
+         "file, or with '--page-url URL'\n"},
+        {{"--share", "bad.qrp", "--page-url", "https://example.org/"},
+         "quarnel: bad.qrp:2: unknown input state 'stJump'\n"},
+        {{"--share", "missing.qrp", "--page-url", "https://example.org/"},
+         "quarnel: missing.qrp: cannot read: No such file or directory\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const Outcome run = Run(c.args, &environment);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.message);
+    }
+}
+
 // --- Bad input: nothing runs ---------------------------------------------------------------------
 
 // Exit status 2, and not a single tick: no trace line and no score file.
@@ -295,6 +355,27 @@ void ExpectRejected(const Outcome& run, bool scoreFileExists) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_FALSE(scoreFileExists);
+}
+
+// A damaged link is said as a bad file is, and nothing runs.
+TEST_F(HeadlessRunTest, ADamagedLinkRunsNothing) {
+    const struct {
+        const char* link;
+        const char* message;
+    } cases[] = {
+        {"https://example.org/#g=1.",
+         "quarnel: game link: cut short: there is nothing after 'g=1.'\n"},
+        {"g=3.AAAA",
+         "quarnel: game link: made by a newer Quarnel (version 3 of links); this one "
+         "reads version 1\n"},
+        {"g=1.____", "quarnel: game link: damaged: its data is not a compressed game\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        const Outcome run = Run({"--headless", "--replay", c.link, "--trace", "-"});
+        ExpectRejected(run, Exists("score.atb"));
+        EXPECT_EQ(run.err, c.message);
+    }
 }
 
 TEST_F(HeadlessRunTest, ReplayFaultsNameFileAndLine) {
