@@ -12,6 +12,8 @@ import path from 'node:path';
 import {createRequire} from 'node:module';
 import {fileURLToPath} from 'node:url';
 
+import {randomGame} from './Games.mjs';
+
 const require = createRequire(import.meta.url);
 const here = path.dirname(fileURLToPath(import.meta.url));
 const QuarnelLink = require(path.join(here, '../../web/link.js'));
@@ -31,22 +33,6 @@ const same = (a, b) => Buffer.compare(Buffer.from(a), Buffer.from(b)) === 0;
 const deflated = (bytes) => new Response(new Blob([bytes]).stream()
     .pipeThrough(new CompressionStream('deflate-raw'))).arrayBuffer().then((b) => new Uint8Array(b));
 const linkOf = async (bytes) => `${Address}#g=1.${Buffer.from(await deflated(bytes)).toString('base64url')}`;
-
-// A long game of held inputs drawn at random, as TraceMatchesNative.sh makes one.
-function randomGame(seed, ticks) {
-  let state = seed;
-  const next = () => (state = (Math.imul(state, 1103515245) + 12345) >>> 0) / 2 ** 32;
-  const names = ['-', 'stLeft', 'stRight', 'stDown', 'stButton1', 'stButton2', 'stUp'];
-  const lines = [`seed ${seed}`];
-  for (let t = 0; t < ticks;) {
-    const n = 1 + Math.floor(next() * 20);
-    const a = names[Math.floor(next() * names.length)];
-    const b = names[1 + Math.floor(next() * (names.length - 1))];
-    lines.push(`${n}* ${a === '-' || a === b || next() < 0.7 ? a : `${a} ${b}`}`);
-    t += n;
-  }
-  return lines.join('\n') + '\n';
-}
 
 async function roundTrips() {
   const demo = fs.readFileSync(path.join(here, '../../replays/demo.qrp'));
