@@ -104,7 +104,8 @@ async function withNative() {
       const file = path.join(work, 'game.qrp');
       fs.writeFileSync(file, text);
       const trace = (what) => execFileSync(nativeGame, ['--headless', '--replay', what, '--trace', '-'],
-                                           {cwd: work, maxBuffer: 1 << 28}).toString();
+                                           {cwd: work, maxBuffer: 1 << 28,
+                                            stdio: ['ignore', 'pipe', 'ignore']}).toString();
       const link = await QuarnelLink.make(Address, text);
       const fromFile = trace(file);
       check(fromFile.split('\n').length > 100 && trace(link) === fromFile,

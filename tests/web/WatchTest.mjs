@@ -24,7 +24,8 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), 'quarnel-watch-'));
 const FrameTicks = 120;
 
 function native(args, options = {}) {
-  return execFileSync(nativeGame, args, {cwd: work, maxBuffer: 1 << 28, ...options}).toString();
+  return execFileSync(nativeGame, args, {cwd: work, maxBuffer: 1 << 28,
+                                        stdio: ['ignore', 'pipe', 'pipe'], ...options}).toString();
 }
 const traceLines = (text) => text.split('\n').filter((l) => l !== '');
 const captionOf = (line) => line.split(' ')[1];
