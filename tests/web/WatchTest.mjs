@@ -260,6 +260,7 @@ async function desktop(browser, origin, game, lines) {
 // Fingers on the touch screen, as the browser's own touch input delivers them.
 async function tap(cdp, page, selector) {
   const p = await page.$eval(selector, (e) => {
+    e.scrollIntoView({block: 'nearest'});
     const r = e.getBoundingClientRect();
     return {x: r.x + r.width / 2, y: r.y + r.height / 2};
   });
@@ -268,9 +269,13 @@ async function tap(cdp, page, selector) {
   await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
 }
 
-// The buttons shown in a box: each at least 48 x 48, none over another.
+// The buttons of a box shown on the screen (a long list scrolls): each at least 48 x 48, none
+// over another.
 function targets(page, selector) {
-  return page.$$eval(selector, (all) => all.filter((b) => b.checkVisibility()).map((b) => {
+  return page.$$eval(selector, (all) => all.filter((b) => {
+    const r = b.getBoundingClientRect();
+    return b.checkVisibility() && r.bottom > 0 && r.top < innerHeight;
+  }).map((b) => {
     const r = b.getBoundingClientRect();
     return {id: b.id || b.textContent, left: r.left, top: r.top, right: r.right, bottom: r.bottom,
             width: r.width, height: r.height};
@@ -278,15 +283,14 @@ function targets(page, selector) {
 }
 function checkTargets(list, what, width, height) {
   const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-  const bad = list.filter((b, i) => b.width < 48 || b.height < 48 || b.left < 0 || b.top < 0 ||
-                                    b.right > width || b.bottom > height ||
+  const bad = list.filter((b, i) => b.width < 48 || b.height < 48 || b.left < 0 || b.right > width ||
                                     list.some((o, j) => j !== i && overlap(b, o)));
   check(list.length > 0 && bad.length === 0,
         `${what}: ${list.length} buttons, each at least 48 x 48, apart, on the screen`,
         JSON.stringify(bad));
 }
 
-async function phone(browser, origin, nativeLink, game, lines) {
+async function phonePage(browser) {
   const width = 390;
   const height = 844;
   const context = await browser.createBrowserContext();
@@ -311,7 +315,11 @@ async function phone(browser, origin, nativeLink, game, lines) {
     navigator.canShare = () => true;
   });
   const cdp = await page.createCDPSession();
+  return {context, page, cdp, errors, width, height};
+}
 
+async function watchByTouch(browser, nativeLink, game, lines) {
+  const {context, page, cdp, errors, width, height} = await phonePage(browser);
   await page.goto(nativeLink);
   await waitWatch(page, (s) => s.shown && s.tick >= 1, 'phone: the link opens in the watch view');
   checkTargets(await targets(page, '#watch button'), 'phone: the watch', width, height);
@@ -344,8 +352,15 @@ async function phone(browser, origin, nativeLink, game, lines) {
   await waitWatch(page, (s) => !s.shown, 'phone: a tap on "Play from here" ends the watch');
   await waitFor(page, () => document.querySelector('button[aria-label="Move left"]').checkVisibility(),
                 null, 'phone: the touch buttons are back for playing');
+  check(errors.length === 0, 'phone: no errors on the console', errors.join('\n   | '));
+  await context.close();
+}
 
-  // The player's games: the 20 best and the 20 last of 45 games kept.
+// The player's games by touch: the 20 best and the 20 last of 45 games kept.
+async function gamesByTouch(browser, origin, game) {
+  const {context, page, cdp, errors, width, height} = await phonePage(browser);
+  await page.goto(`${origin}/quarnel.html`);
+  await waitFor(page, () => Module.quarnelStarted === true, null, 'phone: the game starts');
   const scores = Array.from({length: 45}, (_, i) => (i * 37) % 101);
   await page.evaluate((list, text) => {
     list.forEach((score, i) => Module.quarnelGameKept(text, score, 800 + i, i === 44 ? '2026-12-13' : ''));
@@ -382,10 +397,13 @@ async function phone(browser, origin, nativeLink, game, lines) {
 
   // Each game: shared, downloaded, deleted, watched.
   await tap(cdp, page, '#games-best li:first-child .game-actions button:nth-child(2)');
-  await waitFor(page, () => quarnelShared.length === 2, null, 'phone: a game kept is shared');
+  await waitFor(page, () => quarnelShared.length === 1 && /#g=1\./.test(quarnelShared[0].url), null,
+                'phone: a game kept is shared');
   const downloads = path.join(work, 'downloads');
   fs.mkdirSync(downloads, {recursive: true});
-  await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+  const browserSession = await browser.target().createCDPSession();
+  await browserSession.send('Browser.setDownloadBehavior',
+                            {behavior: 'allow', downloadPath: downloads, browserContextId: context.id});
   await tap(cdp, page, '#games-best li:first-child .game-actions button:nth-child(3)');
   let file = null;
   for (let i = 0; i < 200 && !file; i++) {
@@ -395,12 +413,17 @@ async function phone(browser, origin, nativeLink, game, lines) {
   check(file && /^quarnel-\d{4}-\d\d-\d\d-\d{4}-100\.qrp$/.test(file) &&
         fs.readFileSync(path.join(downloads, file), 'utf8') === game,
         'phone: a game kept downloads as its .qrp file', String(file));
-  const count = () => page.evaluate(() => document.querySelectorAll('#games-last li').length);
   const firstLast = await page.$eval('#games-last li:first-child .game-words', (e) => e.textContent);
   await tap(cdp, page, '#games-last li:first-child .game-actions button:nth-child(4)');
   await waitFor(page, (w) => document.querySelector('#games-last li:first-child .game-words')
       .textContent !== w, firstLast, 'phone: a game kept is deleted');
-  check(await count() === 19, 'phone: the last games are one fewer');
+  const storedCount = () => page.evaluate(() => new Promise((resolve) => {
+    indexedDB.open('quarnel').onsuccess = (e) => {
+      e.target.result.transaction('games').objectStore('games').count().onsuccess =
+          (r) => resolve(r.target.result);
+    };
+  }));
+  check(await storedCount() === keptWant.size - 1, 'phone: the browser keeps one game fewer');
   await tap(cdp, page, '#games-best li:first-child .game-actions button:nth-child(1)');
   await waitWatch(page, (s) => s.shown && s.tick >= 1 && location.hash.startsWith('#g=1.'),
                   'phone: a game kept is watched from its link');
@@ -463,7 +486,7 @@ async function day(browser, origin) {
   await page.click('#today');
   await waitFor(page, (d) => location.search === `?daily=${d}` && Module.quarnelStarted === true,
                 today, '"Today\'s game" loads the page with today\'s date (UTC)');
-  check(await page.$eval('#day', (e) => e.checkVisibility() && e.textContent) ===
+  check(await page.$eval('#day', (e) => e.checkVisibility() && e.innerText) ===
         `Today's game ${today}`, 'the bar says it is today\'s game, and which day');
   for (const d of ['2026-12-13', '2027-02-28']) {
     await page.goto(`${origin}/quarnel.html?daily=${d}&record=day.qrp`);
@@ -499,7 +522,8 @@ async function main() {
     native(['--headless', '--replay', 'game.qrp', '--ticks', String(FrameTicks), '--frames', 'frames']);
     const nativeLink = native(['--share', 'game.qrp', '--page-url', `${origin}/quarnel.html`]).trim();
     await desktop(browser, origin, game, lines);
-    await phone(browser, origin, nativeLink, game, lines);
+    await watchByTouch(browser, nativeLink, game, lines);
+    await gamesByTouch(browser, origin, game);
     await refused(browser, origin);
     await day(browser, origin);
   });
