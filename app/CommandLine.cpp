@@ -78,6 +78,17 @@ bool StoreOption(OptionId id, const std::string& value, const std::string& name,
         case oiShortTaps:
             out.shortTaps = on;
             break;
+        case oiWatch:
+            out.watch = on;
+            break;
+        case oiSpeed:
+            // One of the table's choices, each a small number; a speed is a watch's.
+            (void)ParseDigits(value, out.speed);
+            out.watch = true;
+            break;
+        case oiGames:
+            out.games = on;
+            break;
         case oiScale:
             out.scale = value == "integer" ? ssInteger : ssFit;
             break;

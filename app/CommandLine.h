@@ -40,6 +40,11 @@ struct CommandLine {
     bool window = false;
     ScreenScale scale = ssFit;
     std::optional<std::string> record;
+    // The replay watched rather than taken over, at this many ticks a tick to begin with.
+    bool watch = false;
+    int speed = 1;
+    // List the kept games and exit.
+    bool games = false;
     std::optional<std::string> tickLog;
     bool mute = false;
     // A press let go before the tick that reads it counts in that tick.

@@ -60,6 +60,11 @@ class TForm1 {
     // left as it was, never overwritten.
     CloseResult FormClose(CloseSource source = CloseSource::Player);
 
+    // The generator as it stands, and set again: a game taken up from a state saved before
+    // (a watch's seek plays its recording again from the start).
+    uint32_t RandomState() const { return random_.CurrentSeed(); }
+    void SetRandomState(uint32_t state) { random_.Seed(state); }
+
     // The components, in creation order.
     Surface& DXDraw;
     ImageList& List;

@@ -4,16 +4,22 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "app/Form1.h"
 #include "app/PlayerNotes.h"
+#include "app/Watch.h"
 #include "game/GameState.h"
 #include "platform/devices/GameWindow.h"
 #include "platform/devices/InputDevice.h"
 #include "platform/devices/LoopTurn.h"
+#include "platform/devices/Watching.h"
 #include "platform/os/StopSignals.h"
+#include "replay/GameTape.h"
+#include "replay/KeptGames.h"
 #include "replay/ReplayRecorder.h"
 #include "replay/TickLog.h"
 
@@ -31,7 +37,9 @@ class LiveLoop final : public LoopTurn {
           gameInput_(gameInput),
           recorder_(recorder),
           log_(log),
-          signals_(signals) {}
+          signals_(signals) {
+        tape_.Start(form.RandomState());
+    }
 
     TickTimer::Clock::duration TimeToNext(TickTimer::Clock::time_point now) const override;
     bool Turn(std::span<const WindowEvent> events) override;
@@ -51,6 +59,17 @@ class LiveLoop final : public LoopTurn {
     // The player's own best, said at each game's end; a failure to keep it is said on `err`.
     void KeepBest(const PlayerBest& best, std::FILE* err);
 
+    // The ticks since the start, or since the player took a watched game, for whatever
+    // keeps the games (a watch keeps it up to the tick it shows).
+    GameTape& Tape() { return tape_; }
+    // Each game the player plays to its end goes to `keeper`, marked as the day's game `day`
+    // if one is given; `playerHas` says whether the ticks are the player's, not a replay's.
+    void KeepGames(GameKeeper* keeper, std::function<bool()> playerHas, std::string day = "");
+    // The recording is watched through `watch`, commanded through `commands` (and the pause
+    // keys); `keys` names the watch's keys for the note shown while it stands still.
+    void SetWatch(Watch* watch, WatchCommands* commands, std::string keys);
+    bool Watching() const { return watch_ && watch_->Watching(); }
+
   private:
     // False once the program is to end.
     bool Handle(WindowEvent event);
@@ -65,6 +84,13 @@ class LiveLoop final : public LoopTurn {
     void FollowNotes(TickTimer::Clock::time_point now);
     // Lets the sound output rest or start, and logs what it did.
     void FollowSound();
+    void Command(WatchCommand command);
+    // The watch's tick: as many of the recording's ticks as its speed.
+    void WatchTick(TickTimer::Clock::time_point due);
+    // The player takes the watched game, where it stands or from its start.
+    void TakeOver(bool fromStart);
+    // Tells the window and the notes where the watch stands, if that has changed.
+    void FollowWatch();
 
     TForm1& form_;
     const GameState& game_;  // only looked at, from outside the rules
@@ -83,6 +109,14 @@ class LiveLoop final : public LoopTurn {
     PlayerBest best_;
     std::FILE* err_ = nullptr;
     InputStates lastStates_;
+    GameTape tape_;
+    GameKeeper* keeper_ = nullptr;
+    std::function<bool()> playerHas_;
+    std::string day_;
+    Watch* watch_ = nullptr;
+    WatchCommands* commands_ = nullptr;
+    std::string watchKeys_;
+    std::optional<WatchStatus> watchShown_;
 };
 
 }  // namespace quarnel

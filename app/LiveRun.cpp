@@ -11,10 +11,12 @@
 #include "app/Form1.h"
 #include "app/LiveLoop.h"
 #include "app/PlayerNotes.h"
+#include "app/Watch.h"
 #include "base/Report.h"
 #include "link/GameLink.h"
 #include "platform/input/KeyBindings.h"
 #include "platform/os/StopSignals.h"
+#include "platform/sdl/PageHooks.h"
 #include "platform/sdl/SdlBackgroundSound.h"
 #include "platform/sdl/SdlErrorBox.h"
 #include "platform/sdl/SdlEventPump.h"
@@ -25,10 +27,12 @@
 #include "platform/sdl/SdlSession.h"
 #include "platform/sdl/SdlSurface.h"
 #include "platform/sdl/SdlVirtualKeys.h"
+#include "platform/sdl/SdlWatchKeys.h"
 #include "platform/sdl/SdlWindow.h"
 #include "render/AppIcon.h"
 #include "render/PictureCatalogue.h"
 #include "render/SoundCatalogue.h"
+#include "replay/KeptGames.h"
 #include "replay/ReplayRecorder.h"
 #include "replay/ReplayThenPlayer.h"
 #include "replay/TickLog.h"
@@ -38,6 +42,18 @@ namespace quarnel {
 using Clock = TickTimer::Clock;
 
 namespace {
+
+// The games the player finishes, given to the page to keep in the browser.
+class PageKeepsGames final : public GameKeeper {
+  public:
+    explicit PageKeepsGames(PageHooks& page) : page_(page) {}
+    void Keep(const FinishedGame& game) override {
+        page_.GameKept(game.text, game.score, game.ticks, game.day);
+    }
+
+  private:
+    PageHooks& page_;
+};
 
 // All the live game is made of, in the order it is made. It lives on the heap: in a browser
 // the page's loop goes on running it after RunLive has handed the page back its control, and
@@ -59,9 +75,14 @@ struct LiveParts {
     std::optional<SdlErrorBox> errors;
     StderrErrorBox console;
     GameState game{};
+    std::optional<WatchGates> gates;
     std::optional<TForm1> form;
     std::optional<SdlEventPump> events;
     std::optional<LiveLoop> loop;
+    std::optional<KeptGamesFolder> keptGames;
+    std::optional<PageKeepsGames> pageKeeps;
+    WatchCommands watchCommands;
+    std::optional<Watch> watch;
 };
 
 }  // namespace
@@ -80,7 +101,8 @@ std::string PauseKeys(const KeyBindings& keys) {
 
 int RunLive(const CommandLine& options, const PlayerSettings& settings,
             const std::filesystem::path& highScoreFile,
-            const std::optional<std::filesystem::path>& bestFile, std::FILE* err) {
+            const std::optional<std::filesystem::path>& bestFile,
+            const std::optional<std::filesystem::path>& gamesFolder, std::FILE* err) {
     const KeyBindings& keys = settings.keys;
     const auto parts = std::make_unique<LiveParts>();
     LiveParts& p = *parts;
@@ -130,9 +152,13 @@ int RunLive(const CommandLine& options, const PlayerSettings& settings,
         ReplayThenPlayer& input = p.input.emplace(devices, options.replay ? &p.replay : nullptr);
 
         SdlErrorBox& errors = p.errors.emplace(window.Handle());
-        TForm1& form = p.form.emplace(
-            p.game, TForm1::Components{surface, pictures, p.timer, input, sound, sound},
-            TForm1::Window{window, errors, p.console}, highScoreFile);
+        // Open, the gates pass everything on: only a watch ever shuts them.
+        WatchGates& gates = p.gates.emplace(surface, pictures, sound, window);
+        TForm1& form =
+            p.form.emplace(p.game,
+                           TForm1::Components{gates.Screen(), gates.Pictures(), p.timer, input,
+                                              gates.Waves(), sound},
+                           TForm1::Window{gates.Captions(), errors, p.console}, highScoreFile);
         form.FormCreate(seed);
         window.Show();
         p.sdl->HideCursor();
@@ -140,6 +166,19 @@ int RunLive(const CommandLine& options, const PlayerSettings& settings,
         p.loop.emplace(form, p.game, window, input, p.recorder, p.log, *p.signals);
         if (options.mute) p.loop->SetMuted(true);
         p.loop->KeepBest(PlayerBest(bestFile), err);
+        GameKeeper* keeper = nullptr;
+        if (PageHooks* page = ThePage())
+            keeper = &p.pageKeeps.emplace(*page);
+        else if (gamesFolder)
+            keeper = &p.keptGames.emplace(*gamesFolder, err);
+        p.loop->KeepGames(keeper, [&input] { return input.PlayerHas(); });
+        if (options.watch) {
+            p.watch.emplace(Watch::Parts{form, p.game, input, gates}, p.replay.TickCount(),
+                            options.speed, &p.loop->Tape());
+            const std::vector<WatchKey> watchKeys = ChooseWatchKeys(keys);
+            p.events->SetWatch(&p.watchCommands, watchKeys);
+            p.loop->SetWatch(&*p.watch, &p.watchCommands, WatchKeysInWords(watchKeys, keys));
+        }
         PlayerNotes& notes = p.loop->Notes();
         notes = PlayerNotes(PauseKeys(keys));
         notes.SettingsSkipped(settings.fileName, settings.skipped, Clock::now());

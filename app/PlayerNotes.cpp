@@ -69,10 +69,13 @@ Overlay PlayerNotes::Current(Clock::time_point now) const {
     if (paused_) {
         overlay.lines.push_back(Line(OverlayLine::Place::Middle, 8, "PAUSED"));
         if (!pauseKeys_.empty())
-            overlay.lines.push_back(Line(OverlayLine::Place::Middle, 3, pauseKeys_ + " to play on"));
+            overlay.lines.push_back(
+                Line(OverlayLine::Place::Middle, 3, pauseKeys_ + " to play on"));
     } else {
         overlay.lines.insert(overlay.lines.end(), gameOver_.begin(), gameOver_.end());
     }
+    for (const std::string& line : watch_)
+        overlay.lines.push_back(Line(OverlayLine::Place::Bottom, 2, line));
     if (SettingsLeft(now) > Clock::duration::zero())
         overlay.lines.insert(overlay.lines.end(), settings_.begin(), settings_.end());
     return overlay;

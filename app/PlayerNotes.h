@@ -41,6 +41,8 @@ class PlayerNotes {
     // The ticks run, or stand still.
     void SetRunning(bool running, Clock::time_point now);
     void TitleLeft() { settings_.clear(); }
+    // Where a watched game stands while it stands still, and its keys; none for nothing.
+    void SetWatchNote(std::vector<std::string> lines) { watch_ = std::move(lines); }
 
     Overlay Current(Clock::time_point now) const;
     // When Current next changes of itself; Clock::time_point::max() if it never does.
@@ -57,6 +59,7 @@ class PlayerNotes {
     Clock::duration settingsLeft_{};  // as of settingsSince_ while running
     Clock::time_point settingsSince_{};
     bool running_ = false;
+    std::vector<std::string> watch_;
 
     Clock::duration SettingsLeft(Clock::time_point now) const {
         return running_ ? settingsLeft_ - (now - settingsSince_) : settingsLeft_;

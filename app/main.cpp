@@ -11,6 +11,7 @@
 #include "app/ShareRun.h"
 #include "base/Report.h"
 #include "platform/os/ProgramStart.h"
+#include "replay/KeptGames.h"
 #include "score/DataDirectory.h"
 #include "score/HighScoreFile.h"
 #include "score/PlayerBest.h"
@@ -42,6 +43,15 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (options.games) {
+        const auto games = ListKeptGames(KeptGamesFolderName);
+        if (!games) {
+            Report(stderr, games.error());
+            return 1;
+        }
+        std::fputs(KeptGamesListing(*games, KeptGamesFolderName).c_str(), stdout);
+        return 0;
+    }
     // A trace must not depend on a player's settings: they are for the live game alone.
     if (options.headless) return RunHeadless(options, HighScoreFileName, stderr);
     const PlayerSettings settings = ReadPlayerSettings(SettingsFilePath(), stderr);
@@ -51,6 +61,8 @@ int main(int argc, char** argv) {
     // The player's own best is kept with the best score, where the player's games are kept.
     const auto bestFile =
         options.dataDir ? std::optional<std::filesystem::path>(PlayerBestFileName) : std::nullopt;
+    const auto gamesFolder =
+        options.dataDir ? std::optional<std::filesystem::path>(KeptGamesFolderName) : std::nullopt;
     return RunLive(WithSettings(options, given, settings.options), settings, HighScoreFileName,
-                   bestFile, stderr);
+                   bestFile, gamesFolder, stderr);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/devices/Overlay.h"
+#include "platform/devices/Watching.h"
 
 namespace quarnel {
 
@@ -25,6 +26,8 @@ class GameWindow {
     // The score of the game that ended last, shown beside the frame where there is room for
     // it (a page's bar); none once the next game starts. The frame and caption stay as they are.
     virtual void ShowLastGame(std::optional<int32_t> score) = 0;
+    // Where a watched game stands, where there is a view of it beside the frame (a page's).
+    virtual void ShowWatch(const WatchStatus&) {}
 };
 
 }  // namespace quarnel

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "platform/devices/InputStates.h"
+#include "platform/devices/Watching.h"
 #include "platform/sdl/WindowPicture.h"
 
 namespace quarnel {
@@ -38,6 +40,14 @@ class PageHooks {
     // The player has paused the game or gone on; the page says so in its own words, over the
     // frame.
     virtual void ShowPaused(bool paused) = 0;
+    // Where a watched game stands: the page's watch view follows it.
+    virtual void ShowWatch(const WatchStatus& status) = 0;
+    // The commands of the page's watch view since the last call, added to `into`.
+    virtual void TakeWatchCommands(WatchCommands& into) = 0;
+    // A game the player played to its end, for the page to keep: the replay text that plays it
+    // from a fresh start, its score, its ticks, and its day ("YYYY-MM-DD", or empty).
+    virtual void GameKept(std::string_view text, int32_t score, uint64_t ticks,
+                          std::string_view day) = 0;
 
   protected:
     ~PageHooks() = default;

@@ -1,7 +1,10 @@
 #include "platform/sdl/SdlEventPump.h"
 
+#include <algorithm>
+
 #include "platform/sdl/PageHooks.h"
 #include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlVirtualKeys.h"
 
 namespace quarnel {
 
@@ -34,6 +37,28 @@ std::span<const WindowEvent> SdlEventPump::Suspend() {
     return events_;
 }
 
+void SdlEventPump::SetWatch(WatchCommands* commands, const std::vector<WatchKey>& keys) {
+    watch_ = commands;
+    watchKeys_.clear();
+    for (const WatchKey& key : keys)
+        watchKeys_.push_back({ScancodesOfKey(key.key.code), key.command});
+}
+
+void SdlEventPump::WatchKeyPressed(const SDL_KeyboardEvent& key) {
+    // A key the game or the player has for anything else is never the watch's.
+    if (!watch_ || devices_.IsBound(key.keysym.scancode)) return;
+    for (const ResolvedWatchKey& watchKey : watchKeys_) {
+        const auto& codes = watchKey.scancodes;
+        if (std::find(codes.begin(), codes.end(), key.keysym.scancode) == codes.end()) continue;
+        // Held, the steps and seeks go on; the rest act once.
+        const WatchAction action = watchKey.command.action;
+        const bool repeats = action == WatchAction::StepBack ||
+                             action == WatchAction::StepForward || action == WatchAction::SeekBy;
+        if (!key.repeat || repeats) watch_->Add(watchKey.command);
+        return;
+    }
+}
+
 void SdlEventPump::Translate(const SDL_Event& event) {
     devices_.HandleEvent(event);
     switch (event.type) {
@@ -54,6 +79,7 @@ void SdlEventPump::Translate(const SDL_Event& event) {
                 events_.push_back(WindowEvent::PauseSwitch);
             }
             if (switches.none() && !event.key.repeat) events_.push_back(WindowEvent::KeyPressed);
+            if (switches.none()) WatchKeyPressed(event.key);
             // A page leaves Alt+Enter and Alt+F4 to the browser, and switches full screen in
             // its own key handler.
             if (ThePage()) break;
@@ -86,6 +112,7 @@ void SdlEventPump::FollowFocus() {
     }
     if (PageHooks* page = ThePage()) {
         if (page->MuteAsked()) events_.push_back(WindowEvent::MuteSwitch);
+        if (watch_) page->TakeWatchCommands(*watch_);
         return;  // a page cannot close
     }
     // A pad's Back and Start, held, are the close command as Alt+F4 is.

@@ -6,7 +6,9 @@
 #include <span>
 #include <vector>
 
+#include "platform/devices/Watching.h"
 #include "platform/devices/WindowEvent.h"
+#include "platform/sdl/SdlWatchKeys.h"
 
 namespace quarnel {
 
@@ -26,6 +28,8 @@ class SdlEventPump {
     // The program may be ended without another word: the focus is lost, if it was had, and
     // Suspend follows.
     std::span<const WindowEvent> Suspend();
+    // A watch's commands go to `commands` from now on: from `keys`, and from a page's view.
+    void SetWatch(WatchCommands* commands, const std::vector<WatchKey>& keys);
 
   private:
     void Translate(const SDL_Event& event);
@@ -36,6 +40,14 @@ class SdlEventPump {
     SdlInput& devices_;
     std::vector<WindowEvent> events_;
     bool active_ = false;
+    WatchCommands* watch_ = nullptr;
+    struct ResolvedWatchKey {
+        std::vector<SDL_Scancode> scancodes;
+        WatchCommand command;
+    };
+    std::vector<ResolvedWatchKey> watchKeys_;
+    // The watch's command of a key pressed, if it is one of its keys.
+    void WatchKeyPressed(const SDL_KeyboardEvent& key);
 };
 
 }  // namespace quarnel

@@ -89,6 +89,12 @@ const std::vector<SDL_Scancode>& SdlInput::Scancodes(uint32_t code) const {
     return key == keys_.end() ? None : key->scancodes;
 }
 
+bool SdlInput::IsBound(SDL_Scancode key) const {
+    return std::any_of(keys_.begin(), keys_.end(), [&](const BoundKey& k) {
+        return std::find(k.scancodes.begin(), k.scancodes.end(), key) != k.scancodes.end();
+    });
+}
+
 SwitchSet SdlInput::PressedSwitches(const SDL_KeyboardEvent& key) const {
     SwitchSet pressed;
     if (key.type != SDL_KEYDOWN || key.repeat) return pressed;

@@ -59,6 +59,8 @@ class SdlInput final : public InputDevice {
 
     bool HasJoystick() const { return joystick_ != nullptr; }
     bool HasController() const { return controller_ != nullptr; }
+    // Whether `key` is one of the player's keys or the game's own, for anything.
+    bool IsBound(SDL_Scancode key) const;
 
   private:
     void ResolveKeys();

@@ -121,6 +121,11 @@ void SdlWindow::ShowLastGame(std::optional<int32_t> score) {
     if (PageHooks* page = ThePage()) page->ShowLastGame(score);
 }
 
+void SdlWindow::ShowWatch(const WatchStatus& status) {
+    // A desktop window says it over the frame, through the notes.
+    if (PageHooks* page = ThePage()) page->ShowWatch(status);
+}
+
 bool SdlWindow::FullScreen() const {
     return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }

@@ -31,6 +31,7 @@ class SdlWindow final : public FramePresenter, public Caption, public GameWindow
     void SetCaption(std::string_view text) override;
     const std::string& CaptionText() const override { return caption_; }
     void ShowLastGame(std::optional<int32_t> score) override;
+    void ShowWatch(const WatchStatus& status) override;
     void ToggleFullScreen() override;
     // Over the frames from now on, the overlay (the pause, the game's end, ...); a copy of each
     // frame is drawn on, the frame is left as it is.

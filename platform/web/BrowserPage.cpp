@@ -102,6 +102,20 @@ EM_JS(void, page_show_paused, (int paused), {
     if (Module.quarnelShowPaused) Module.quarnelShowPaused(paused != 0);
 });
 
+// Ticks go as doubles: JavaScript's numbers hold them exactly far beyond any game.
+EM_JS(void, page_show_watch,
+      (int watching, double tick, double lastTick, int score, int paused, int speed), {
+          if (Module.quarnelWatch)
+              Module.quarnelWatch(watching, tick, lastTick, score, paused, speed);
+      });
+EM_JS(void, page_game_kept, (const char* text, int score, double ticks, const char* day), {
+    if (Module.quarnelGameKept)
+        Module.quarnelGameKept(UTF8ToString(text), score, ticks, UTF8ToString(day));
+});
+EM_JS(void, page_wake, (), {
+    if (Module.quarnelWake) Module.quarnelWake();
+});
+
 }  // namespace
 
 bool PageActive() {
@@ -145,6 +159,18 @@ void ShowPaused(bool paused) {
 }
 bool MuteAsked() {
     return page_mute_asked() != 0;
+}
+void ShowWatch(bool watching, uint64_t tick, uint64_t lastTick, int32_t score, bool paused,
+               int speed) {
+    page_show_watch(watching ? 1 : 0, static_cast<double>(tick), static_cast<double>(lastTick),
+                    score, paused ? 1 : 0, speed);
+}
+void GameKept(std::string_view text, int32_t score, uint64_t ticks, std::string_view day) {
+    const std::string t(text), d(day);
+    page_game_kept(t.c_str(), score, static_cast<double>(ticks), d.c_str());
+}
+void Wake() {
+    page_wake();
 }
 
 }  // namespace quarnel::browser

@@ -34,5 +34,12 @@ void ShowMuted(bool muted);
 void ShowPaused(bool paused);
 // The page's mute button was pressed since the last call.
 bool MuteAsked();
+// Where a watched game stands, for the page's watch view (Module.quarnelWatch).
+void ShowWatch(bool watching, uint64_t tick, uint64_t lastTick, int32_t score, bool paused,
+               int speed);
+// A game the player played to its end, for the page to keep (Module.quarnelGameKept).
+void GameKept(std::string_view text, int32_t score, uint64_t ticks, std::string_view day);
+// A turn of the loop soon, as after the page's own controls.
+void Wake();
 
 }  // namespace quarnel::browser

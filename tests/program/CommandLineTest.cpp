@@ -241,6 +241,9 @@ TEST(CommandLineTest, EveryOptionOfTheTableIsParsedAndShown) {
         if (option.id == oiHeadless) args = {"--replay", "r.qrp"};
         if (option.id == oiTraceDraws) args.insert(args.end(), {"--trace", "t"});
         if (option.id == oiPageUrl) args.insert(args.end(), {"--share", "r.qrp"});
+        if (!option.needs.empty() &&
+            std::find(args.begin(), args.end(), option.needs) == args.end())
+            args.insert(args.end(), {std::string(option.needs), "n"});
         args.emplace_back(option.flag);
         const std::string flag(option.flag);
         if (option.ValueOptional()) {

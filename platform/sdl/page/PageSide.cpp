@@ -43,6 +43,9 @@ std::launch AsideLaunch() {
 
 namespace {
 
+// What the page's watch view asked since the loop last looked.
+WatchCommands pageWatchCommands;
+
 // The page around the game (web/page.js), as the SDL layer meets it.
 class BrowserPageHooks final : public PageHooks {
   public:
@@ -62,6 +65,17 @@ class BrowserPageHooks final : public PageHooks {
     void ShowMuted(bool muted) override { browser::ShowMuted(muted); }
     bool MuteAsked() override { return browser::MuteAsked(); }
     void ShowPaused(bool paused) override { browser::ShowPaused(paused); }
+    void ShowWatch(const WatchStatus& s) override {
+        browser::ShowWatch(s.watching, s.tick, s.lastTick, s.score, s.paused, s.speed);
+    }
+    void TakeWatchCommands(WatchCommands& into) override {
+        for (const WatchCommand command : pageWatchCommands.Take())
+            into.Add(command);
+    }
+    void GameKept(std::string_view text, int32_t score, uint64_t ticks,
+                  std::string_view day) override {
+        browser::GameKept(text, score, ticks, day);
+    }
 };
 
 }  // namespace
@@ -72,6 +86,17 @@ PageHooks* ThePage() {
 }
 
 }  // namespace quarnel
+
+// Called by the page's watch view (web/page.js): `command` is a WatchAction's number, `arg` its
+// speed or tick. The loop takes it at a turn, which this brings at once.
+extern "C" EMSCRIPTEN_KEEPALIVE void quarnel_watch_command(int command, int arg) {
+    using quarnel::WatchAction;
+    if (command < static_cast<int>(WatchAction::PlayPause) ||
+        command > static_cast<int>(WatchAction::PlayThesePieces))
+        return;
+    quarnel::pageWatchCommands.Add({static_cast<WatchAction>(command), arg});
+    quarnel::browser::Wake();
+}
 
 // Key names checked for the page's settings dialog as the player types them, in the words the
 // settings file's are said in: what is wrong with `name`, or nothing. The text lasts until the
