@@ -163,11 +163,23 @@
   seek.addEventListener('pointerdown', () => { held = true; });
   seek.addEventListener('pointerup', () => { held = false; });
 
-  // The game's own keys play, step and seek; the page's key is Share's, as none of the game's.
+  // The game's own keys play, step and seek; the page's key is Share's, S, unless the player
+  // has bound S to an action of the game.
+  function bound(name) {
+    try {
+      const keys = JSON.parse(localStorage.getItem('quarnel/settings') || '{}').keys || {};
+      return Object.keys(keys).some((action) => Array.isArray(keys[action]) &&
+          keys[action].some((k) => String(k).trim().toLowerCase() === name));
+    } catch (e) {
+      return false;
+    }
+  }
+  const shareKey = bound('s') ? null : 's';
+  if (!shareKey) document.getElementById('watch-share').title = 'Share the link of this game';
   document.addEventListener('keydown', (event) => {
     if (view.hidden || event.repeat || event.ctrlKey || event.altKey || event.metaKey) return;
     if (document.activeElement !== canvas) return;
-    if (event.key === 's' || event.key === 'S') {
+    if (shareKey && event.key.toLowerCase() === shareKey) {
       event.preventDefault();
       shareWatched();
     }
