@@ -85,6 +85,25 @@
       }).then(() => { removeRunDependency('quarnel-link'); });
     });
   }
+  // What the game says on its standard error is kept: a game that stops as it starts (a link
+  // whose replay does not parse, a query the game does not take) is said in the page's box
+  // instead of leaving the page black.
+  const said = [];
+  Module.printErr = (text) => {
+    said.push(text);
+    if (said.length > 20) said.shift();
+    console.warn(text);
+  };
+  Module.quit = (status, toThrow) => {
+    if (status !== 0 && Module.quarnelShowMessage) {
+      const text = said.filter((line) => !/^Try 'quarnel --help'/.test(line)).join('\n') ||
+                   'The game stopped (status ' + status + ').';
+      Module.quarnelShowMessage('Quarnel', watched ? 'This link\'s game cannot be played:\n\n' + text
+                                                   : text);
+    }
+    throw toThrow;
+  };
+
   // A link pasted into the address of the open page opens it.
   window.addEventListener('hashchange', () => {
     if (QuarnelLink.holdsGame(location.hash)) location.reload();

@@ -130,7 +130,9 @@ async function desktop(browser, origin, game, lines) {
   page.on('pageerror', (e) => errors.push(String(e)));
   await page.setViewport({width: 900, height: 700, deviceScaleFactor: 1});
   await page.evaluateOnNewDocument(pageHooks);
-  await page.evaluateOnNewDocument(() => localStorage.setItem('quarnel/score.atb', '0\r\n'));
+  await page.evaluateOnNewDocument(() => {
+    if (location.protocol === 'http:') localStorage.setItem('quarnel/score.atb', '0\r\n');
+  });
 
   // A link the page makes plays natively, tick for tick as its file.
   await page.goto(`${origin}/quarnel.html`);
@@ -159,7 +161,9 @@ async function desktop(browser, origin, game, lines) {
   // The page's buttons, by clicks: pause, a tick forward and back, the speeds in turn.
   await page.click('#watch-play');
   await waitWatch(page, (s) => s.paused, 'the play button pauses');
-  const at = (await watchState(page)).tick;
+  const at = 100;
+  await seekTo(page, at);
+  await waitWatch(page, (s) => s.paused && s.tick === 100, 'a seek leaves the watch paused');
   await page.click('#watch-forward');
   await waitWatch(page, new Function('s', `return s.paused && s.tick === ${at + 1};`),
                   'a tick forward shows the next tick');
@@ -217,6 +221,7 @@ async function desktop(browser, origin, game, lines) {
         'the page is laid out as for playing again');
 
   // "Play from here" at a tick: the game goes on from it, the player's.
+  await page.goto('about:blank');
   await page.goto(nativeLink);
   await waitWatch(page, (s) => s.shown && s.tick >= 1, 'the link opens again');
   await seekTo(page, 200);
@@ -327,11 +332,11 @@ async function watchByTouch(browser, nativeLink, game, lines) {
         'phone: the touch buttons are put away while watching');
   await tap(cdp, page, '#watch-play');
   await waitWatch(page, (s) => s.paused, 'phone: a tap on the play button pauses');
-  const at = (await watchState(page)).tick;
+  const at = (await watchState(page)).tick + 1;
   await tap(cdp, page, '#watch-forward');
-  await waitWatch(page, new Function('s', `return s.tick === ${at + 1};`), 'phone: a tap a tick forward');
+  await waitWatch(page, new Function('s', `return s.tick === ${at};`), 'phone: a tap a tick forward');
   await tap(cdp, page, '#watch-back');
-  await waitWatch(page, new Function('s', `return s.tick === ${at};`), 'phone: a tap a tick back');
+  await waitWatch(page, new Function('s', `return s.tick === ${at - 1};`), 'phone: a tap a tick back');
   await tap(cdp, page, '#watch-speed');
   await waitWatch(page, (s) => s.speed === 2, 'phone: a tap on the speed: 2x');
   await tap(cdp, page, '#watch-seek');
@@ -479,7 +484,9 @@ async function day(browser, origin) {
   const page = await context.newPage();
   await page.setViewport({width: 900, height: 700, deviceScaleFactor: 1});
   await page.evaluateOnNewDocument(pageHooks);
-  await page.evaluateOnNewDocument(() => localStorage.setItem('quarnel/score.atb', '0\r\n'));
+  await page.evaluateOnNewDocument(() => {
+    if (location.protocol === 'http:') localStorage.setItem('quarnel/score.atb', '0\r\n');
+  });
   await page.goto(`${origin}/quarnel.html`);
   await waitFor(page, () => Module.quarnelStarted === true, null, 'day: the page starts');
   const today = new Date().toISOString().slice(0, 10);
