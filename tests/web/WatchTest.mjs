@@ -436,6 +436,107 @@ async function gamesByTouch(browser, origin, game) {
   await context.close();
 }
 
+// By keys on a desktop: the watch with the game's keys, a game played to its end kept, and
+// "Your games" opened, listed and used from the keyboard.
+async function byKeys(browser, origin, nativeLink, lines) {
+  const context = await browser.createBrowserContext();
+  await context.overridePermissions(origin, ['clipboard-read', 'clipboard-write',
+                                             'clipboard-sanitized-write']);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.setViewport({width: 900, height: 700, deviceScaleFactor: 1});
+  await page.evaluateOnNewDocument(pageHooks);
+  await page.evaluateOnNewDocument(() => {
+    if (location.protocol === 'http:') localStorage.setItem('quarnel/score.atb', '0\r\n');
+  });
+  await page.goto(nativeLink);
+  await waitWatch(page, (s) => s.shown && s.tick >= 1, 'keys: the link opens in the watch view');
+  await page.focus('#canvas');
+  const key = async (name, test, what) => {
+    await page.keyboard.press(name);
+    return waitWatch(page, test, `keys: ${what}`);
+  };
+  await key('KeyP', (s) => s.paused, 'P pauses');
+  await key('End', new Function('s', `return s.paused && s.tick === ${lines.length};`),
+            'End shows the last tick');
+  await key('Home', (s) => s.paused && s.tick === 1, 'Home shows the first tick');
+  await key('PageDown', (s) => s.tick === 81, 'Page Down seeks ten seconds on');
+  await key('Period', (s) => s.tick === 82, '. steps a tick forward');
+  await key('Comma', (s) => s.tick === 81, ', steps a tick back');
+  await key('BracketRight', (s) => s.speed === 2, '] plays faster');
+  await key('BracketLeft', (s) => s.speed === 1, '[ plays slower');
+  check(captionOf(lines[80]) === await page.evaluate(() => document.title),
+        'keys: the caption at tick 81 is the native one');
+  await page.keyboard.press('KeyS');
+  await waitFor(page, () => document.getElementById('note').textContent === 'Link copied', null,
+                'keys: S copies the link');
+  await key('KeyP', (s) => !s.paused, 'P plays on');
+  await key('KeyN', (s) => !s.shown, 'N plays these pieces: the watch ends');
+  await page.goto('about:blank');
+  await page.goto(nativeLink);
+  await waitWatch(page, (s) => s.shown && s.tick >= 1, 'keys: the link opens again');
+  await page.focus('#canvas');
+  await key('End', new Function('s', `return s.tick === ${lines.length};`), 'End again');
+  await key('KeyT', (s) => !s.shown, 'T plays from here: the watch ends');
+  const from = await page.evaluate(() => quarnelTest.ticks.length);
+  await waitFor(page, (n) => quarnelTest.ticks.length > n + 3, from,
+                'keys: the game plays on from the recording\'s last tick');
+
+  // A game played to its end is kept, with the score the bar says; its replay is that game.
+  await page.goto(`${origin}/quarnel.html?seed=2`);
+  await waitFor(page, () => Module.quarnelStarted === true, null, 'keys: a game on the title');
+  await page.focus('#canvas');
+  await page.keyboard.down('z');
+  await waitFor(page, () => /BYC:[1-9]/.test(document.title), null, 'keys: Z starts a game');
+  await page.keyboard.up('z');
+  await page.keyboard.down('ArrowDown');
+  const over = await waitFor(page, () => /^Game over: \d+$/.test(
+      document.getElementById('last-game').textContent), null, 'keys: Down held ends the game', 120000);
+  await page.keyboard.up('ArrowDown');
+  if (over) {
+    const score = Number(/\d+$/.exec(await page.$eval('#last-game', (e) => e.textContent))[0]);
+    // Opened from the keyboard: the button focused, Enter.
+    await page.focus('#games-open');
+    await page.keyboard.press('Enter');
+    await waitFor(page, () => document.getElementById('games').open &&
+                              document.querySelectorAll('#games-last li').length === 1, null,
+                  'keys: Enter on "Your games" lists the game just played');
+    const kept = await page.evaluate(() => new Promise((resolve) => {
+      indexedDB.open('quarnel').onsuccess = (e) => {
+        e.target.result.transaction('games').objectStore('games').getAll().onsuccess =
+            (r) => resolve(r.target.result[0]);
+      };
+    }));
+    fs.writeFileSync(path.join(work, 'kept.qrp'), kept.text);
+    const replayed = traceLines(native(['--headless', '--replay', 'kept.qrp', '--trace', '-']));
+    const ended = replayed.find((l) => / ph=7 /.test(l));
+    check(kept.score === score && ended && / sc=(\d+)/.exec(ended)[1] === String(score) &&
+          kept.day === '' && kept.ticks > 0,
+          `keys: the game kept has the score the bar said (${score}), and its replay plays ` +
+          'natively to that score', JSON.stringify({score: kept.score, ticks: kept.ticks, ended}));
+    // Tab from the dialog's first button to the game's Watch, then its Share; Enter shares.
+    const focused = () => page.evaluate(() => document.activeElement.textContent);
+    let steps = 0;
+    while (await focused() !== 'Share' && steps++ < 10) await page.keyboard.press('Tab');
+    await page.evaluate(() => { document.getElementById('note').textContent = ''; });
+    await page.keyboard.press('Enter');
+    await waitFor(page, () => document.getElementById('note').textContent === 'Link copied', null,
+                  'keys: Tab to a game\'s Share and Enter copies its link');
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    const back = await page.evaluate(
+        (l) => QuarnelLink.read(l).then((b) => new TextDecoder().decode(b)), copied);
+    check(back === kept.text, 'keys: the link copied is the kept game\'s');
+    await page.keyboard.press('Escape');
+    await waitFor(page, () => !document.getElementById('games').open &&
+                              document.activeElement === document.getElementById('canvas'), null,
+                  'keys: Escape closes the list, the game has the keys back');
+  }
+  check(errors.length === 0, 'keys: no errors on the console', errors.join('\n   | '));
+  await context.close();
+}
+
 // A browser that refuses its storage: said once, and the game plays on.
 async function refused(browser, origin) {
   const context = await browser.createBrowserContext();
@@ -529,6 +630,7 @@ async function main() {
     native(['--headless', '--replay', 'game.qrp', '--ticks', String(FrameTicks), '--frames', 'frames']);
     const nativeLink = native(['--share', 'game.qrp', '--page-url', `${origin}/quarnel.html`]).trim();
     await desktop(browser, origin, game, lines);
+    await byKeys(browser, origin, nativeLink, lines);
     await watchByTouch(browser, nativeLink, game, lines);
     await gamesByTouch(browser, origin, game);
     await refused(browser, origin);
