@@ -596,6 +596,41 @@ async function day(browser, origin) {
                 today, '"Today\'s game" loads the page with today\'s date (UTC)');
   check(await page.$eval('#day', (e) => e.checkVisibility() && e.innerText) ===
         `Today's game ${today}`, 'the bar says it is today\'s game, and which day');
+  // By touch, upright and sideways, the bar says the day in short, whole within the bar
+  // beside the longest words.
+  for (const [w, h] of [[390, 844], [844, 390], [360, 740]]) {
+    const phonePage = await context.newPage();
+    await phonePage.emulate({
+      userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile',
+      viewport: {width: w, height: h, deviceScaleFactor: 1, isMobile: true, hasTouch: true,
+                 isLandscape: w > h}});
+    await phonePage.goto(`${origin}/quarnel.html?daily=2026-12-13`);
+    await waitFor(phonePage, () => Module.quarnelStarted === true, null, `${w}x${h}: a day's game`);
+    const bar = await phonePage.evaluate(() => {
+      for (const [id, text] of [['score', 'Score 99999'], ['best', 'New best: 99999'],
+                                ['last-game', 'Last game: 99999']]) {
+        const e = document.getElementById(id);
+        e.textContent = text;
+        e.hidden = false;
+      }
+      const b = document.getElementById('bar').getBoundingClientRect();
+      const shown = Array.from(document.querySelectorAll('#words > span, #rules summary'))
+          .filter((e) => e.checkVisibility());
+      return {day: document.getElementById('day').innerText,
+              bad: shown.filter((e) => {
+                const r = e.getBoundingClientRect();
+                return e.scrollWidth > e.clientWidth + 1 || e.scrollHeight > e.clientHeight + 1 ||
+                       r.top < b.top - 1 || r.bottom > b.bottom + 1 || r.left < b.left - 1 ||
+                       r.right > b.right + 1;
+              }).map((e) => e.id || e.textContent)};
+    });
+    check(bar.day === 'Day 2026-12-13' && bar.bad.length === 0,
+          `${w}x${h}: by touch the bar says "Day 2026-12-13", its words whole within it`,
+          JSON.stringify(bar));
+    checkTargets(await targets(phonePage, '#more button, .pad button, #bar button'),
+                 `${w}x${h}: "Your games", "Today's game", the touch buttons and the bar's`, w, h);
+    await phonePage.close();
+  }
   for (const d of ['2026-12-13', '2027-02-28']) {
     await page.goto(`${origin}/quarnel.html?daily=${d}&record=day.qrp`);
     await page.focus('#canvas');
