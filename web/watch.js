@@ -33,12 +33,13 @@
   }
   Module.quarnelPageAddress = pageAddress;
 
-  // The link of a replay file's text: the system's share sheet where there is one (a phone's),
-  // else the clipboard, else a field to copy it from.
+  // The link of a replay file's text: the system's share sheet on a phone, else the clipboard
+  // (a desktop's share sheet, where there is one, has no "copy"), else a field to copy it from.
   function share(text, title) {
     return QuarnelLink.make(pageAddress(), text).then((link) => {
       const data = {title: 'Quarnel', text: title, url: link};
-      if (navigator.share && (!navigator.canShare || navigator.canShare(data))) {
+      const phone = root.classList.contains('touch') || matchMedia('(pointer: coarse)').matches;
+      if (phone && navigator.share && (!navigator.canShare || navigator.canShare(data))) {
         return navigator.share(data).catch((e) => {
           // The player closed the sheet: nothing to say.
           if (e.name !== 'AbortError') showLink(link);
