@@ -192,7 +192,12 @@ async function desktop(browser, origin, game, lines) {
 
   await checkSeeks(page, lines, 'desktop');
 
-  // Share: the link to the clipboard, said in the page; the link is the game's.
+  // Share: the link to the clipboard, said in the page, also where the desktop's browser has
+  // a share sheet; the link is the game's.
+  await page.evaluate(() => {
+    window.quarnelShared = [];
+    navigator.share = (data) => Promise.resolve(quarnelShared.push(data));
+  });
   await page.click('#watch-share');
   await waitFor(page, () => document.getElementById('note').textContent === 'Link copied' &&
                             !document.getElementById('note').hidden, null,
@@ -200,7 +205,8 @@ async function desktop(browser, origin, game, lines) {
   const copied = await page.evaluate(() => navigator.clipboard.readText());
   const back = await page.evaluate((l) => QuarnelLink.read(l).then((b) => new TextDecoder().decode(b)),
                                    copied);
-  check(copied.startsWith(`${origin}/quarnel.html#g=1.`) && back === game,
+  check(copied.startsWith(`${origin}/quarnel.html#g=1.`) && back === game &&
+        await page.evaluate(() => quarnelShared.length === 0),
         'the link copied is the watched game\'s', copied.slice(0, 80));
   // S shares too, while the game has the keys; a clipboard refused shows the link to copy.
   await page.evaluate(() => {
