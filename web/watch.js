@@ -1,5 +1,5 @@
-// A game opened from a link (#g=...), watched over the frame: the controls the game's watch
-// answers (platform/sdl, quarnel_watch_command), the tick and the score, and Share, which
+// A game opened from a link (#g=...), watched with controls under the frame: those the game's
+// watch answers (platform/sdl, quarnel_watch_command), the tick and the score, and Share, which
 // hands the link to the system's share sheet on a phone and to the clipboard elsewhere.
 (function () {
   'use strict';
