@@ -202,7 +202,12 @@ bool Parse(const std::vector<std::string>& args, CommandLine& out, GivenOptions&
         if (!StoreOption(*id, value, name, out, error)) return false;
         given.set(*id);
     }
-    if (out.help || out.version || out.share) return true;
+    if (out.help || out.version) return true;
+    if (given[oiDaily] && given[oiSeed]) {
+        error = "'--daily' and '--seed' both choose the seed: give one";
+        return false;
+    }
+    if (out.share) return true;
     for (const Option& option : Options) {
         // What is given with an option taken alone says below what it needs.
         if (!given[option.id] || option.modes == omALONE) continue;
@@ -224,10 +229,6 @@ bool Parse(const std::vector<std::string>& args, CommandLine& out, GivenOptions&
                     std::string(needed.argument) + "'";
             return false;
         }
-    }
-    if (given[oiDaily] && given[oiSeed]) {
-        error = "'--daily' and '--seed' both choose the seed: give one";
-        return false;
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "link/GameLink.h"
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 
 #include "link/Deflate.h"
@@ -12,12 +13,13 @@ constexpr std::string_view Alphabet =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 constexpr std::string_view LinkName = "game link";
 
-// The value of each base64url character; -1 for any other byte.
-constexpr std::array<int8_t, 256> Values = [] {
-    std::array<int8_t, 256> values{};
-    values.fill(-1);
+// The value of each base64url character; NotBase64 for any other byte.
+constexpr uint8_t NotBase64 = 64;
+constexpr std::array<uint8_t, 256> Values = [] {
+    std::array<uint8_t, 256> values{};
+    values.fill(NotBase64);
     for (std::size_t i = 0; i < Alphabet.size(); ++i)
-        values[static_cast<unsigned char>(Alphabet[i])] = static_cast<int8_t>(i);
+        values[static_cast<unsigned char>(Alphabet[i])] = static_cast<uint8_t>(i);
     return values;
 }();
 
@@ -41,11 +43,11 @@ Expected<std::string, std::string> FromBase64Url(std::string_view text) {
     uint32_t bits = 0;
     int count = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const int value = Values[static_cast<unsigned char>(text[i])];
-        if (value < 0)
+        const uint8_t value = Values[static_cast<unsigned char>(text[i])];
+        if (value == NotBase64)
             return Unexpected(Failed(Shown(text[i]) + " at character " + std::to_string(i + 1) +
                                      " of its data is not base64url (A-Z, a-z, 0-9, - and _)"));
-        bits = bits << 6 | static_cast<uint32_t>(value);
+        bits = bits << 6 | value;
         count += 6;
         if (count >= 8) {
             count -= 8;
@@ -104,8 +106,9 @@ Expected<std::string, std::string> GameLinkText(std::string_view link) {
         return Unexpected(
             Failed("damaged: 'g=' is not followed by its version and a dot, as 'g=1.'"));
     if (version != "1") {
-        const bool newer = version.find_first_not_of('0') != std::string_view::npos &&
-                           std::stoi(std::string(version)) > GameLinkVersion;
+        int number = 0;  // at most nine digits: no overflow
+        std::from_chars(version.data(), version.data() + version.size(), number);
+        const bool newer = number > GameLinkVersion;
         const std::string versions = " (version " + std::string(version) +
                                      " of links); this one reads version " +
                                      std::to_string(GameLinkVersion);

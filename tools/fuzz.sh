@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fuzzes the parsers of outside input (replay files, the score file, the command line, the
-# settings file) with libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer, SECONDS
+# settings file, game links) with libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer, SECONDS
 # each (default 60).
 # Each starts from its committed corpus, copied, so the committed one never grows. Prints the
 # executions per target; fails if any target crashes, the input being kept in build-fuzz/crashes/.
@@ -25,7 +25,7 @@ versioned=(/usr/lib/llvm-*/bin/llvm-symbolizer)
 [[ -n $symbolizer ]] && export ASAN_SYMBOLIZER_PATH=$symbolizer
 failed=()
 printf '%-12s %12s %10s %s\n' target executions exec/s result
-for target in replay highscore commandline settings; do
+for target in replay highscore commandline settings link; do
     cp -r "tests/fuzz/corpus/$target" "$scratch/$target"
     crashes=build-fuzz/crashes/$target
     mkdir -p "$crashes"

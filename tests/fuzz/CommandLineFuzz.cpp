@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "replay/DayGame.h"
 
 namespace {
 
@@ -35,7 +36,9 @@ std::vector<std::string> Split(std::string_view bytes) {
 }
 
 void CheckCombination(const CommandLine& c) {
-    if (c.help || c.version) return;  // everything else is ignored then
+    if (c.help || c.version || c.share) return;  // everything else is ignored then
+    if (c.pageUrl) Fail("a page's address without --share");
+    if (c.day && c.seed != quarnel::DaySeed(*c.day)) Fail("a day's game of another seed");
     if (c.headless) {
         if (!c.replay) Fail("headless without a replay");
         if (c.window || c.mute || c.record || c.tickLog) Fail("headless with a live-game option");
@@ -70,7 +73,9 @@ std::vector<std::string> WrittenOut(const CommandLine& c, bool joined) {
     option(c.dataDir, "--data-dir");
     flag(c.headless, "--headless");
     option(c.replay, "--replay");
-    option(c.seed, "--seed");
+    // A day's game is its day, and its seed follows; with --help a later --seed can win.
+    option(c.day, "--daily");
+    if (!c.day || c.seed != quarnel::DaySeed(*c.day)) option(c.seed, "--seed");
     option(c.ticks, "--ticks");
     option(c.trace, "--trace");
     flag(c.traceDraws, "--trace-draws");
@@ -81,6 +86,8 @@ std::vector<std::string> WrittenOut(const CommandLine& c, bool joined) {
     if (c.scale != quarnel::ssFit) option(std::optional<std::string>("integer"), "--scale");
     option(c.record, "--record");
     option(c.tickLog, "--tick-log");
+    option(c.share, "--share");
+    option(c.pageUrl, "--page-url");
     return args;
 }
 

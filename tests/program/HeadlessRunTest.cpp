@@ -521,6 +521,18 @@ TEST_F(HeadlessRunTest, LiveGameWithoutADisplayFailsClearly) {
     const Outcome badReplay = Run({"--replay", "none.qrp"}, &noDisplay);
     EXPECT_EQ(badReplay.status, 2);
     EXPECT_TRUE(BeginsWith(badReplay.err, "quarnel: none.qrp: ")) << badReplay.err;
+    // The live game reads a link as the headless run does.
+    const Outcome badLink = Run({"--replay", "https://example.org/#g=2.AAAA"}, &noDisplay);
+    EXPECT_EQ(badLink.status, 2);
+    EXPECT_EQ(badLink.err,
+              "quarnel: game link: made by a newer Quarnel (version 2 of links); "
+              "this one reads version 1\n");
+    const Outcome badDay = Run({"--daily", "2026-02-29"}, &noDisplay);
+    EXPECT_EQ(badDay.status, 2);
+    EXPECT_TRUE(BeginsWith(badDay.err,
+                           "quarnel: '--daily' takes a day of the calendar as "
+                           "YYYY-MM-DD, not '2026-02-29'\n"))
+        << badDay.err;
 }
 
 // Every file the program cannot use is named on one line that says whose message it is.
