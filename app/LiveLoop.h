@@ -66,7 +66,8 @@ class LiveLoop final : public LoopTurn {
     // if one is given; `playerHas` says whether the ticks are the player's, not a replay's.
     void KeepGames(GameKeeper* keeper, std::function<bool()> playerHas, std::string day = "");
     // The recording is watched through `watch`, commanded through `commands` (and the pause
-    // keys); `keys` names the watch's keys for the note shown while it stands still.
+    // keys); `keys` names the watch's keys for the note shown while it stands still. The watch
+    // must keep Tape(): the game the player takes from it is the tape's.
     void SetWatch(Watch* watch, WatchCommands* commands, std::string keys);
     bool Watching() const { return watch_ && watch_->Watching(); }
 

@@ -12,8 +12,8 @@ namespace quarnel {
 // the last time the title came back. A game cut there stands alone, as the generator is a plain
 // 32-bit state: a replay that starts from it with that state as its seed plays the same pieces
 // to the same score. (Behind the shutter the rules leave the last piece's numbers, which a fresh
-// start does not have: until its first piece the cut game's caption and trace show a fresh
-// start's, and from then on the game's own.)
+// start does not have: until its first piece has locked, the cut game's caption and trace show
+// a fresh start's numbers there; every frame, sound and score is the game's own throughout.)
 class GameTape {
   public:
     // A fresh start at the title, the generator at `random`.

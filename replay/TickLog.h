@@ -15,7 +15,9 @@ namespace quarnel {
 //   start T                 at program start
 //   renderer DESCRIPTION    once the window is up
 //   tick N T CAPTION        as each tick's frame has been shown; CAPTION, the rest of the
-//                           line, is the window caption the tick left
+//                           line, is the window caption the tick left. A watch logs each
+//                           tick it shows by the recording's N, a seek's too, and at a speed
+//                           above 1 those whose frame is left for the last of a tick's time
 //   pause T / resume T      when ticks stop because the window lost the focus, and when
 //                           they start again; no frame is shown in between
 //   sound on ASKED T        the sound output, resting, started again for a sound the game

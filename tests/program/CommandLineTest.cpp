@@ -60,6 +60,30 @@ TEST(CommandLineTest, TheArgumentsWinOverTheSettings) {
     EXPECT_FALSE(Parsed({}).mute);
 }
 
+// A watch is asked for by --watch or by a speed; without either, --replay is as it always was.
+TEST(CommandLineTest, WatchingAndItsSpeed) {
+    const struct {
+        std::vector<std::string> args;
+        bool watch;
+        int speed;
+    } cases[] = {
+        {{"--replay", "a.qrp"}, false, 1},
+        {{"--replay", "a.qrp", "--watch"}, true, 1},
+        {{"--replay", "a.qrp", "--speed", "16"}, true, 16},
+        {{"--speed=2", "--replay", "a.qrp", "--watch"}, true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const auto options = ParseCommandLine(c.args);
+        ASSERT_TRUE(options) << options.error();
+        EXPECT_EQ(options->watch, c.watch);
+        EXPECT_EQ(options->speed, c.speed);
+    }
+    const auto games = ParseCommandLine({"--data-dir", "d", "--games"});
+    ASSERT_TRUE(games) << games.error();
+    EXPECT_TRUE(games->games);
+}
+
 TEST(CommandLineTest, UsageErrorsNameTheArgument) {
     const struct {
         std::vector<std::string> args;
@@ -78,6 +102,12 @@ TEST(CommandLineTest, UsageErrorsNameTheArgument) {
         {{"--marks=yes"}, "'--marks' takes no value"},
         {{"-h=1"}, "unknown argument '-h=1'"},
         {{"-v"}, "unknown argument '-v'"},
+        {{"--watch"}, "'--watch' needs '--replay FILE'"},
+        {{"--speed", "4"}, "'--speed' needs '--replay FILE'"},
+        {{"--replay", "a.qrp", "--speed", "3"}, "'--speed' takes 1, 2, 4, 8 or 16, not '3'"},
+        {{"--headless", "--replay", "a.qrp", "--watch"},
+         "'--watch' is for the live game, not '--headless'"},
+        {{"--games"}, "'--games' needs '--data-dir DIR|xdg'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/HeadlessProgram.h"
+#include "replay/KeptGames.h"
 #include "score/HighScoreFile.h"
 #include "score/PlayerBest.h"
 #include "tests/RecordingErrorBox.h"
@@ -182,7 +183,8 @@ TEST_F(LiveLoopTest, PauseAndMuteSayWhatTheyDidAndTheSoundNoteGoesOfItself) {
     EXPECT_EQ(LinesAt(window_.overlay, OverlayLine::Place::Middle),
               (std::vector<std::string>{"PAUSED", "P or Esc to play on"}));
     EXPECT_TRUE(Turn({E::MuteSwitch}));
-    EXPECT_EQ(LinesAt(window_.overlay, OverlayLine::Place::Top), std::vector<std::string>{"Sound off"});
+    EXPECT_EQ(LinesAt(window_.overlay, OverlayLine::Place::Top),
+              std::vector<std::string>{"Sound off"});
     // Paused, the loop still wakes to take the note away.
     const auto now = TickTimer::Clock::now();
     EXPECT_LE(loop_->TimeToNext(now), PlayerNotes::SoundTime);
@@ -193,7 +195,8 @@ TEST_F(LiveLoopTest, PauseAndMuteSayWhatTheyDidAndTheSoundNoteGoesOfItself) {
         << "nothing left to wake for";
     EXPECT_TRUE(Turn({E::MuteSwitch, E::PauseSwitch}));
     EXPECT_FALSE(window_.overlay.paused);
-    EXPECT_EQ(LinesAt(window_.overlay, OverlayLine::Place::Top), std::vector<std::string>{"Sound on"});
+    EXPECT_EQ(LinesAt(window_.overlay, OverlayLine::Place::Top),
+              std::vector<std::string>{"Sound on"});
 }
 
 TEST_F(LiveLoopTest, ThePlayersPauseStopsTheTicksWhateverTheFocusAndTheSameKeyGoesOn) {
@@ -281,6 +284,52 @@ TEST_F(LiveLoopTest, AFailedSaveAtTheCloseIsShownOnceThenTheCloseGoesOn) {
 #ifdef _WIN32
     fs::permissions(score, fs::perms::owner_all);
 #endif
+}
+
+class KeptList final : public GameKeeper {
+  public:
+    void Keep(const FinishedGame& game) override { games.push_back(game); }
+    std::vector<FinishedGame> games;
+};
+
+// A game the player ends is kept, as the replay of the ticks that played it, with its score;
+// one a replay ends is not, nor any without a keeper.
+TEST_F(LiveLoopTest, AGameThePlayerEndsIsKept) {
+    for (const bool playerHas : {true, false}) {
+        SCOPED_TRACE(playerHas ? "the player's" : "a replay's");
+        Start();
+        KeptList kept;
+        loop_->KeepGames(
+            &kept, [playerHas] { return playerHas; }, "2026-12-13");
+        GameState& game = program_->game;
+        InputStates button;
+        button.Set(stButton1);
+        program_->input.Hold(button);
+        EXPECT_TRUE(Turn({E::FocusGained}));
+        ASSERT_EQ(game.Phase, psStart) << "a button on the title starts a game";
+        program_->input.Hold({});
+        // Its pile at the top rows, at its last check.
+        game.Phase = psTopCheck;
+        game.Score = 4321;
+        game.Board[3][1] = 0;
+        WaitATick();
+        EXPECT_TRUE(Turn());
+        ASSERT_EQ(game.Phase, psGameOver);
+        if (!playerHas) {
+            EXPECT_TRUE(kept.games.empty());
+            continue;
+        }
+        ASSERT_EQ(kept.games.size(), 1u);
+        const FinishedGame& end = kept.games[0];
+        EXPECT_EQ(end.score, 4321);
+        EXPECT_EQ(end.ticks, 2u);
+        EXPECT_EQ(end.day, "2026-12-13");
+        EXPECT_TRUE(end.text.starts_with("# game ")) << end.text;
+        EXPECT_NE(end.text.find(" UTC, score 4321, 2 ticks\n# day 2026-12-13\nseed 1\n"
+                                "stButton1\n-\n"),
+                  std::string::npos)
+            << end.text;
+    }
 }
 
 }  // namespace
