@@ -207,9 +207,11 @@ async function main() {
     check(await page.$eval('#score', (s) => s.textContent) ===
           `Score ${/^POINT:(\d+)/.exec(caption)[1]}`, 'the bar says the score in words');
     await page.click('#rules summary');
-    const shownCaption = await page.$eval('#status', (s) => [s.checkVisibility(), s.textContent]);
-    check(shownCaption[0] && StatusCaption.test(shownCaption[1]),
-          'a click on "Details" in the bar shows the caption', JSON.stringify(shownCaption));
+    // The caption is written as the details open, on their toggle event, a task after the click.
+    await waitFor(page, (caption) => {
+      const s = document.getElementById('status');
+      return s.checkVisibility() && new RegExp(caption).test(s.textContent);
+    }, StatusCaption.source, 'a click on "Details" in the bar shows the caption');
     await page.click('#rules summary');
     await page.focus('#canvas');
     // The page stalls for longer than a tick: one tick comes late, and the next on time.
