@@ -104,7 +104,7 @@ async function checkSeeks(page, lines, what) {
       wrong.push(`tick ${t}: never shown (${JSON.stringify(await watchState(page))})`);
       continue;
     }
-    const caption = await page.evaluate(() => document.title);
+    const caption = await page.evaluate(() => Module.quarnelCaption);
     const hash = await canvasHash(page);
     if (caption !== captionOf(lines[t - 1])) wrong.push(`tick ${t}: ${caption} vs ${lines[t - 1]}`);
     if (t <= FrameTicks) {
@@ -253,7 +253,7 @@ async function desktop(browser, origin, game, lines) {
     const text = await page.$eval('#message-text', (e) => e.textContent);
     check(ok && said.test(text) && /cannot be played/.test(text), `  it says: ${text}`);
     await page.click('#message button');
-    await waitFor(page, () => quarnelTest.ticks.length > 2 && /^POINT:/.test(document.title), null,
+    await waitFor(page, () => quarnelTest.ticks.length > 2 && /^POINT:/.test(Module.quarnelCaption), null,
                   `after a link ${name} the game plays its title`);
   }
   // A replay that does not parse: the game says so.
@@ -473,7 +473,7 @@ async function byKeys(browser, origin, nativeLink, lines) {
   await key('Comma', (s) => s.tick === 81, ', steps a tick back');
   await key('BracketRight', (s) => s.speed === 2, '] plays faster');
   await key('BracketLeft', (s) => s.speed === 1, '[ plays slower');
-  check(captionOf(lines[80]) === await page.evaluate(() => document.title),
+  check(captionOf(lines[80]) === await page.evaluate(() => Module.quarnelCaption),
         'keys: the caption at tick 81 is the native one');
   await page.keyboard.press('KeyS');
   await waitFor(page, () => document.getElementById('note').textContent === 'Link copied', null,
@@ -495,7 +495,7 @@ async function byKeys(browser, origin, nativeLink, lines) {
   await waitFor(page, () => Module.quarnelStarted === true, null, 'keys: a game on the title');
   await page.focus('#canvas');
   await page.keyboard.down('z');
-  await waitFor(page, () => /BYC:[1-9]/.test(document.title), null, 'keys: Z starts a game');
+  await waitFor(page, () => /BYC:[1-9]/.test(Module.quarnelCaption), null, 'keys: Z starts a game');
   await page.keyboard.up('z');
   await page.keyboard.down('ArrowDown');
   const over = await waitFor(page, () => /^Game over: \d+$/.test(
@@ -641,7 +641,7 @@ async function day(browser, origin) {
     await page.goto(`${origin}/quarnel.html?daily=${d}&record=day.qrp`);
     await page.focus('#canvas');
     await page.keyboard.down('z');
-    await waitFor(page, () => /BYC:[1-9]/.test(document.title), null, `${d}: Z starts the day's game`);
+    await waitFor(page, () => /BYC:[1-9]/.test(Module.quarnelCaption), null, `${d}: Z starts the day's game`);
     await page.keyboard.up('z');
     await page.focus('#fullscreen');
     await sleep(300);
