@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -116,14 +117,20 @@ TEST_F(KeptGamesTest, AGameIsWrittenWholeAndTheListSaysWhatItIs) {
     EXPECT_EQ((*games)[0], (KeptGameEntry{"2026-12-13_192508.qrp", "2026-12-13 19:25:08", 4321, 14,
                                           "2026-12-13"}));
     EXPECT_EQ((*games)[1].file, "2026-12-13_192508-2.qrp") << "oldest first";
+    // The file as the system writes a path: games\... on Windows.
+    const auto in = [](const char* name) {
+        return (std::filesystem::path("games") / name).string();
+    };
     EXPECT_EQ(KeptGamesListing(*games, "games"),
               "date (UTC)                score   ticks   time  day         file\n"
-              "2026-12-13 19:25:08        4321      14   0:01  2026-12-13  "
-              "games/2026-12-13_192508.qrp\n"
-              "2026-12-13 19:25:08           7      15   0:01  -           "
-              "games/2026-12-13_192508-2.qrp\n"
-              "2026-12-14 08:00:00          70      16   0:02  -           "
-              "games/2026-12-14_080000.qrp\n");
+              "2026-12-13 19:25:08        4321      14   0:01  2026-12-13  " +
+                  in("2026-12-13_192508.qrp") +
+                  "\n"
+                  "2026-12-13 19:25:08           7      15   0:01  -           " +
+                  in("2026-12-13_192508-2.qrp") +
+                  "\n"
+                  "2026-12-14 08:00:00          70      16   0:02  -           " +
+                  in("2026-12-14_080000.qrp") + "\n");
 }
 
 TEST_F(KeptGamesTest, OtherFilesAreLeftAloneAndNoFolderIsNoGames) {
