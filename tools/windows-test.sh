@@ -84,6 +84,15 @@ frames=$(find "$work/native/frames" -name '*.bmp' | wc -l)
 diff -r -q "$work/native/frames" "$wdir/fràmes" >/dev/null ||
     { echo "FAIL: the demo's frames differ: $(diff -r -q "$work/native/frames" "$wdir/fràmes" | head -n3)"; exit 1; }
 echo "   same: all $frames frames of the demo"
+# A day's game has the same pieces, and a game link plays its game, as natively.
+link=$("$native" --share "$root/replays/demo.qrp" --page-url https://example.org/quarnel/)
+for day in 2026-12-13 2027-02-28; do
+    (cd "$work/native" && "$native" --headless --daily "$day" --replay random.qrp --trace "day-$day.trace" 2>/dev/null)
+    (cd "$wdir" && wine "$exe" --headless --daily "$day" --replay random.qrp --trace "day-$day.trace" 2>/dev/null)
+    same "$wdir/day-$day.trace" "$work/native/day-$day.trace" "the day's game of $day"
+done
+(cd "$wdir" && wine "$exe" --headless --replay "$link" --trace link.trace 2>/dev/null)
+same "$wdir/link.trace" "$work/native/demo.trace" "the demo from its game link"
 # What stands for no plain file is refused at once, as on Linux.
 for bad in NUL CON COM1 "$wdir"; do
     status=0
