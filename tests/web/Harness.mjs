@@ -120,7 +120,8 @@ export function pageHooks() {
     };
   }
   window.Module = window.Module || {};
-  Module.quarnelTicked = () => {
+  // FNV-1a over the canvas's RGB bytes, as bmpHash hashes a native frame.
+  quarnelTest.canvasHash = () => {
     const canvas = document.getElementById('canvas');
     const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     let h = 0x811c9dc5;
@@ -129,6 +130,10 @@ export function pageHooks() {
       h ^= pixels[i];
       h = Math.imul(h, 0x01000193) >>> 0;
     }
+    return h;
+  };
+  Module.quarnelTicked = () => {
+    const h = quarnelTest.canvasHash();
     if (quarnelTest.firstFrameAt === null) quarnelTest.firstFrameAt = performance.now();
     const lastGame = document.getElementById('last-game');
     quarnelTest.ticks.push({caption: Module.quarnelCaption, hash: h, at: performance.now(),

@@ -57,17 +57,7 @@ function waitWatch(page, test, what, timeout = 20000) {
 
 // The canvas hashed as pageHooks hashes each tick's frame.
 function canvasHash(page) {
-  return page.evaluate(() => {
-    const canvas = document.getElementById('canvas');
-    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    let h = 0x811c9dc5;
-    for (let i = 0; i < pixels.length; i++) {
-      if ((i & 3) === 3) continue;
-      h ^= pixels[i];
-      h = Math.imul(h, 0x01000193) >>> 0;
-    }
-    return h;
-  });
+  return page.evaluate(() => quarnelTest.canvasHash());
 }
 
 // The seek bar taken to a tick, as a drag of it ends there.
@@ -120,7 +110,8 @@ async function checkSeeks(page, lines, what) {
         wrong.slice(0, 5).join('; '));
 }
 
-async function desktop(browser, origin, game, lines) {
+// A desktop's page that may use the clipboard, its console's errors kept.
+async function desktopPage(browser, origin) {
   const context = await browser.createBrowserContext();
   await context.overridePermissions(origin, ['clipboard-read', 'clipboard-write',
                                              'clipboard-sanitized-write']);
@@ -133,6 +124,11 @@ async function desktop(browser, origin, game, lines) {
   await page.evaluateOnNewDocument(() => {
     if (location.protocol === 'http:') localStorage.setItem('quarnel/score.atb', '0\r\n');
   });
+  return {context, page, errors};
+}
+
+async function desktop(browser, origin, game, lines) {
+  const {context, page, errors} = await desktopPage(browser, origin);
 
   // A link the page makes plays natively, tick for tick as its file.
   await page.goto(`${origin}/quarnel.html`);
@@ -445,18 +441,7 @@ async function gamesByTouch(browser, origin, game) {
 // By keys on a desktop: the watch with the game's keys, a game played to its end kept, and
 // "Your games" opened, listed and used from the keyboard.
 async function byKeys(browser, origin, nativeLink, lines) {
-  const context = await browser.createBrowserContext();
-  await context.overridePermissions(origin, ['clipboard-read', 'clipboard-write',
-                                             'clipboard-sanitized-write']);
-  const page = await context.newPage();
-  const errors = [];
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-  page.on('pageerror', (e) => errors.push(String(e)));
-  await page.setViewport({width: 900, height: 700, deviceScaleFactor: 1});
-  await page.evaluateOnNewDocument(pageHooks);
-  await page.evaluateOnNewDocument(() => {
-    if (location.protocol === 'http:') localStorage.setItem('quarnel/score.atb', '0\r\n');
-  });
+  const {context, page, errors} = await desktopPage(browser, origin);
   await page.goto(nativeLink);
   await waitWatch(page, (s) => s.shown && s.tick >= 1, 'keys: the link opens in the watch view');
   await page.focus('#canvas');
