@@ -20,12 +20,8 @@ source "$here/XSession.sh"
 begin_game_test SettingsOnX "$@"
 require_tools Xvfb openbox xmessage xdotool xprop xwininfo import compare
 
-mkdir -p -- "$out"
-gamedir=$work/game
+game_folder
 audio=$gamedir/audio.raw
-game_err=$gamedir/game.err
-mkdir -p -- "$gamedir"
-keep_on_failure() { cp -- "$gamedir"/*.txt "$gamedir"/*.qrp "$gamedir"/game.* "$out"/ 2>/dev/null; }
 
 # The player's home, with XDG_CONFIG_HOME unset: the file is found under ~/.config.
 player=$work/player

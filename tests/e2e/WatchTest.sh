@@ -15,11 +15,7 @@ source "$here/XSession.sh"
 begin_game_test WatchOnX "$@"
 require_tools Xvfb openbox xmessage xdotool xprop xwininfo
 
-mkdir -p -- "$out"
-gamedir=$work/game
-game_err=$gamedir/game.err
-mkdir -p -- "$gamedir"
-keep_on_failure() { cp -- "$gamedir"/*.txt "$gamedir"/*.qrp "$gamedir"/game.* "$out"/ 2>/dev/null; }
+game_folder
 printf '0\r\n' >"$gamedir/score.atb"
 cp -- "$here/../../replays/demo.qrp" "$gamedir/demo.qrp"
 

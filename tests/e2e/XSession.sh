@@ -4,8 +4,9 @@
 # as it grows. Nothing here races the game's 125 ms tick: the game says in its tick log what
 # each tick showed and when it paused, and everything else is waited for with generous limits.
 #
-# After sourcing, a test calls begin_game_test (or begin_session). A test may define
-# keep_on_failure, run before `work` is removed.
+# After sourcing, a test calls begin_game_test (or begin_session), then game_folder where the
+# game plays in a folder of its own. A test may define keep_on_failure, run before `work` is
+# removed.
 
 readonly app_title='Quarnel  Ver.1.1'
 # The game's caption in play: score, best, piece, its column and rows.
@@ -80,6 +81,17 @@ wait_for() {
         (($(now_us) < deadline)) || fail "timed out after $seconds s waiting for $what"
         sleep 0.05
     done
+}
+
+# game_folder: the folder the game is started in, gamedir (its standard error in game_err),
+# whose logs, recordings and errors are kept in the test's output when it fails.
+game_folder() {
+    mkdir -p -- "$out"
+    gamedir=$work/game
+    game_err=$gamedir/game.err
+    mkdir -p -- "$gamedir"
+    # shellcheck disable=SC2317  # called by the exit trap
+    keep_on_failure() { cp -- "$gamedir"/*.txt "$gamedir"/*.qrp "$gamedir"/game.* "$out"/ 2>/dev/null; }
 }
 
 # stop PID: asks the process to end, then makes it.
