@@ -85,6 +85,10 @@ std::vector<std::string> WrittenOut(const CommandLine& c, bool joined) {
     flag(c.mute, "--mute");
     if (c.scale != quarnel::ssFit) option(std::optional<std::string>("integer"), "--scale");
     option(c.record, "--record");
+    flag(c.watch, "--watch");
+    if (c.speed != 1) option(std::optional<int>(c.speed), "--speed");
+    flag(c.games, "--games");
+    if (!c.shortTaps) option(std::optional<std::string>("false"), "--short-taps");
     option(c.tickLog, "--tick-log");
     option(c.share, "--share");
     option(c.pageUrl, "--page-url");
